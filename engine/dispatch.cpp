@@ -69,8 +69,8 @@ struct ForcedSettings {
 };
 
 constexpr ForcedSettings forced_settings[] = {
-    {23, 16, 2, OUTPUT_BIND},
-    {72, 20, 8, OUTPUT_BOX},
+    {SYMBOLOGY_CODE16K, 16, 2, OUTPUT_BIND},
+    {SYMBOLOGY_ITF14, 20, 8, OUTPUT_BOX},
 };
 
 void apply_forced_settings(BarcodeSymbol& symbol) {

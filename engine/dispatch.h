@@ -4,9 +4,7 @@
 #pragma once
 
 #include "engine/barcode_symbol.h"
-
-// Symbology 57 is accepted but encodes nothing; the renderer refuses it.
-constexpr int SYMBOLOGY_WITHOUT_ENCODER = 57;
+#include "engine/symbology.h"
 
 // Rewrites symbol.symbology with the number that is encoded and copies the
 // number's message, if any, into error_text. Returns RESULT_OK,

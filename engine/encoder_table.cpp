@@ -6,6 +6,7 @@
 #include "engine/linear/code93.h"
 #include "engine/linear/ean_upc.h"
 #include "engine/linear/two_of_five.h"
+#include "engine/symbology.h"
 
 namespace {
 
@@ -15,30 +16,30 @@ struct EncoderEntry {
 };
 
 constexpr EncoderEntry encoder_table[] = {
-    {1, encode_code11},
-    {2, encode_matrix_2of5},
-    {3, encode_interleaved_2of5},
-    {4, encode_iata_2of5},
-    {6, encode_datalogic_2of5},
-    {7, encode_industrial_2of5},
-    {8, encode_code39},
-    {9, encode_code39_extended},
-    {13, encode_ean_upc},
-    {16, encode_code128},
-    {20, encode_code128},
-    {21, encode_leitcode},
-    {22, encode_identcode},
-    {25, encode_code93},
-    {34, encode_ean_upc},
-    {37, encode_ean_upc},
-    {50, encode_code39},
-    {52, encode_pzn},
-    {60, encode_code128},
-    {69, encode_ean_upc},
-    {72, encode_itf14},
-    {75, encode_code128},
-    {105, encode_code39},
-    {106, encode_code39_extended},
+    {SYMBOLOGY_CODE11, encode_code11},
+    {SYMBOLOGY_MATRIX_2OF5, encode_matrix_2of5},
+    {SYMBOLOGY_INTERLEAVED_2OF5, encode_interleaved_2of5},
+    {SYMBOLOGY_IATA_2OF5, encode_iata_2of5},
+    {SYMBOLOGY_DATALOGIC_2OF5, encode_datalogic_2of5},
+    {SYMBOLOGY_INDUSTRIAL_2OF5, encode_industrial_2of5},
+    {SYMBOLOGY_CODE39, encode_code39},
+    {SYMBOLOGY_CODE39_EXTENDED, encode_code39_extended},
+    {SYMBOLOGY_EAN, encode_ean_upc},
+    {SYMBOLOGY_EAN128, encode_code128},
+    {SYMBOLOGY_CODE128, encode_code128},
+    {SYMBOLOGY_LEITCODE, encode_leitcode},
+    {SYMBOLOGY_IDENTCODE, encode_identcode},
+    {SYMBOLOGY_CODE93, encode_code93},
+    {SYMBOLOGY_UPCA, encode_ean_upc},
+    {SYMBOLOGY_UPCE, encode_ean_upc},
+    {SYMBOLOGY_CODE39_CHECK_WIDE, encode_code39},
+    {SYMBOLOGY_PZN, encode_pzn},
+    {SYMBOLOGY_CODE128B, encode_code128},
+    {SYMBOLOGY_ISBN, encode_ean_upc},
+    {SYMBOLOGY_ITF14, encode_itf14},
+    {SYMBOLOGY_NVE18, encode_code128},
+    {SYMBOLOGY_CODE39_CHECK, encode_code39},
+    {SYMBOLOGY_CODE39_EXTENDED_CHECK, encode_code39_extended},
 };
 
 }  // namespace

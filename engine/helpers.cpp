@@ -3,10 +3,9 @@
 #include <cstring>
 
 #include "engine/result.h"
+#include "engine/symbology.h"
 
 namespace {
-
-constexpr int PHARMACODE_ONE_TRACK = 51;
 
 int symbol_too_large(BarcodeSymbol& symbol) {
   return fail(symbol, RESULT_TOO_LONG, "error: symbol too large");
@@ -89,7 +88,7 @@ int pattern_to_row(BarcodeSymbol& symbol, const Pattern& pattern) {
     module = module == '1' ? '0' : '1';
   }
 
-  int counted = symbol.symbology == PHARMACODE_ONE_TRACK ? position - 2 : position;
+  int counted = symbol.symbology == SYMBOLOGY_PHARMACODE ? position - 2 : position;
   if (counted > symbol.width) symbol.width = counted;
   ++symbol.row_count;
   return RESULT_OK;

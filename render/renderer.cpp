@@ -6,6 +6,7 @@
 
 #include "engine/dispatch.h"
 #include "engine/result.h"
+#include "engine/symbology.h"
 #include "platform/gdi/gdi.h"
 #include "render/picture_size.h"
 #include "render/rotation.h"
@@ -21,11 +22,13 @@ struct FixedRowHeight {
 };
 
 constexpr FixedRowHeight fixed_row_heights[] = {
-    {23, 16}, {40, 10}, {82, 10}, {55, 6}, {56, 6}, {58, 2}, {71, 2},
-    {63, 4},  {66, 4},  {67, 4},  {68, 4}, {70, 4}, {84, 4}, {85, 4},
+    {SYMBOLOGY_CODE16K, 16},       {SYMBOLOGY_POSTNET, 10},        {SYMBOLOGY_PLANET, 10},
+    {55, 6},                       {56, 6},                        {58, 2},
+    {71, 2},                       {SYMBOLOGY_AUSPOST, 4},         {SYMBOLOGY_AUSPOST_REPLY, 4},
+    {SYMBOLOGY_AUSPOST_ROUTING, 4}, {SYMBOLOGY_AUSPOST_REDIRECT, 4}, {SYMBOLOGY_RM4SCC, 4},
+    {84, 4},                       {SYMBOLOGY_ONECODE, 4},
 };
 
-constexpr int STACKED_SYMBOLOGY = 23;
 constexpr int DEFAULT_PICTURE_HEIGHT = 100;
 constexpr int PIXELS_PER_MODULE = 2;
 constexpr int SEPARATOR_PIXELS = 2;
@@ -68,7 +71,7 @@ Geometry measure(const BarcodeSymbol& symbol) {
   int fixed = fixed_row_height(symbol.symbology);
   if (fixed != 0) {
     g.height = 4 * border + static_cast<long long>(fixed) * symbol.row_count;
-    g.separators = symbol.symbology == STACKED_SYMBOLOGY;
+    g.separators = symbol.symbology == SYMBOLOGY_CODE16K;
   } else {
     g.height = symbol.height == 0 ? DEFAULT_PICTURE_HEIGHT : 2 * (symbol.height + 2 * border);
     g.separators = symbol.row_count > 1 && bars_above_and_below(symbol);

@@ -4,8 +4,10 @@
 #include <iterator>
 #include <optional>
 
+#include "engine/check_digits.h"
 #include "engine/helpers.h"
 #include "engine/result.h"
+#include "engine/symbology.h"
 
 namespace {
 
@@ -33,9 +35,6 @@ constexpr int MAX_LENGTH_ESTIMATE = 80;
 constexpr int LATCHED_RUN_LENGTH = 5;
 constexpr int LATCHED_END_RUN_LENGTH = 3;
 
-constexpr int SUBSET_B = 60;
-constexpr int EAN128 = 16;
-constexpr int NVE18 = 75;
 constexpr int NVE18_DIGITS = 17;
 constexpr char nve18_prefix[] = "00";
 constexpr int NVE18_LENGTH = NVE18_DIGITS + 3;
@@ -125,9 +124,7 @@ int check_value(const Code128Values& values) {
 }
 
 int nve18_check_digit(const char* digits) {
-  int sum = 0;
-  for (int i = 0; digits[i]; ++i) sum += char_value(digits[i]) * (i % 2 == 0 ? 3 : 1);
-  return (10 - sum % 10) % 10;
+  return alternating_weight_mod10(digits, static_cast<int>(std::strlen(digits)), 3, 1);
 }
 
 // Checks the 17 digits and writes "00", the digits and the check digit.
@@ -297,13 +294,13 @@ int emit_code128_position(const char* text, const Code128Positions& positions, i
 bool code128_symbol_values(int symbology, const char* text, Code128Values& values) {
   if (std::strlen(text) > CODE128_MAX_LENGTH) return false;
   Code128Positions positions;
-  plan_code128_positions(text, symbology == SUBSET_B, positions);
+  plan_code128_positions(text, symbology == SYMBOLOGY_CODE128B, positions);
   if (code128_length_estimate(positions) > MAX_LENGTH_ESTIMATE) return false;
 
   CodeMode in_force = start_set(positions);
   values = Code128Values{};
   values.push(start_of(in_force));
-  if (symbology == EAN128 || symbology == NVE18) values.push(CODE128_FNC1);
+  if (symbology == SYMBOLOGY_EAN128 || symbology == SYMBOLOGY_NVE18) values.push(CODE128_FNC1);
   for (int i = 0; i < positions.length;) i = emit_code128_position(text, positions, i, in_force, values);
   values.push(check_value(values));
   return !values.overflow && values.count <= ROW_SYMBOLS;
@@ -314,7 +311,7 @@ int encode_code128(BarcodeSymbol& symbol, char* data) {
 
   char nve18[NVE18_LENGTH + 1];
   const char* text = data;
-  if (symbol.symbology == NVE18) {
+  if (symbol.symbology == SYMBOLOGY_NVE18) {
     int result = nve18_text(symbol, data, nve18);
     if (is_error(result)) return result;
     text = nve18;

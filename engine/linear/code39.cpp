@@ -5,6 +5,7 @@
 
 #include "engine/helpers.h"
 #include "engine/result.h"
+#include "engine/symbology.h"
 
 namespace {
 
@@ -55,17 +56,13 @@ constexpr std::size_t MAX_LENGTH = 45;
 constexpr std::size_t PZN_LENGTH = 6;
 constexpr int MODULO = 43;
 
-constexpr int CODE39 = 8;
-constexpr int CODE39_WIDE_CHECKED = 50;
-constexpr int CODE39_CHECKED = 105;
-constexpr int CODE39_EXTENDED_CHECKED = 106;
 
 bool has_check_character(int symbology) {
-  return symbology == CODE39_WIDE_CHECKED || symbology == CODE39_CHECKED ||
-         symbology == CODE39_EXTENDED_CHECKED;
+  return symbology == SYMBOLOGY_CODE39_CHECK_WIDE || symbology == SYMBOLOGY_CODE39_CHECK ||
+         symbology == SYMBOLOGY_CODE39_EXTENDED_CHECK;
 }
 
-bool shows_asterisks(int symbology) { return symbology == CODE39 || symbology == CODE39_CHECKED; }
+bool shows_asterisks(int symbology) { return symbology == SYMBOLOGY_CODE39 || symbology == SYMBOLOGY_CODE39_CHECK; }
 
 bool has_byte_above_127(const char* data) {
   for (; *data; ++data)
@@ -106,7 +103,7 @@ int encode_code39(BarcodeSymbol& symbol, char* data) {
     shown_check[0] = check == ' ' ? '_' : check;
   }
   concat_text(pattern, STOP_PATTERN);
-  if (symbol.symbology == CODE39_WIDE_CHECKED) widen(pattern);
+  if (symbol.symbology == SYMBOLOGY_CODE39_CHECK_WIDE) widen(pattern);
 
   int result = pattern_to_row(symbol, pattern);
   if (is_error(result)) return result;

@@ -3,8 +3,10 @@
 #include <cstring>
 #include <iterator>
 
+#include "engine/check_digits.h"
 #include "engine/helpers.h"
 #include "engine/result.h"
+#include "engine/symbology.h"
 
 namespace {
 
@@ -52,10 +54,6 @@ constexpr const char* upce_expansion[] = {
     "Sabcde0000f", "Sabcde0000f", "Sabcde0000f", "Sabcde0000f", "Sabcde0000f"};
 static_assert(std::size(upce_expansion) == std::size(DIGITS) - 1);
 
-constexpr int SYMBOLOGY_EAN = 13;
-constexpr int SYMBOLOGY_UPCA = 34;
-constexpr int SYMBOLOGY_UPCE = 37;
-constexpr int SYMBOLOGY_ISBN = 69;
 
 constexpr std::size_t MAX_LENGTH = 19;
 constexpr std::size_t PART_SIZE = MAX_LENGTH + 1;
@@ -257,18 +255,12 @@ bool split_parts(const char* data, EanParts& parts) {
   return true;
 }
 
-int weighted_check_digit(const char* digits, int count, int first_weight, int second_weight) {
-  int sum = 0;
-  for (int i = 0; i < count; ++i) sum += char_value(digits[i]) * (i % 2 == 0 ? first_weight : second_weight);
-  return (10 - sum % 10) % 10;
-}
-
 }  // namespace
 
-char ean13_check_digit(const char* digits) { return value_char(weighted_check_digit(digits, 12, 1, 3)); }
+char ean13_check_digit(const char* digits) { return value_char(alternating_weight_mod10(digits, 12, 1, 3)); }
 
 char upc_check_digit(const char* digits, int count) {
-  return value_char(weighted_check_digit(digits, count, 3, 1));
+  return value_char(alternating_weight_mod10(digits, count, 3, 1));
 }
 
 char isbn13_check_digit(const char* text) { return ean13_check_digit(text); }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "engine/check_digits.h"
 #include "engine/helpers.h"
 #include "engine/result.h"
 
@@ -83,13 +84,9 @@ void append_interleaved_pair(Pattern& pattern, char first, char second) {
   concat_text(pattern, widths);
 }
 
-// (10 - weighted sum mod 10) mod 10, digits at even positions (from 0 at the
-// left) weighted even_weight and the others odd_weight.
 char mod10_check_digit(const char* digits, int even_weight, int odd_weight) {
-  int sum = 0;
-  for (int i = 0; digits[i]; ++i)
-    sum += char_value(digits[i]) * (i % 2 == 0 ? even_weight : odd_weight);
-  return value_char((10 - sum % 10) % 10);
+  int count = static_cast<int>(std::strlen(digits));
+  return value_char(alternating_weight_mod10(digits, count, even_weight, odd_weight));
 }
 
 // An Interleaved 2 of 5 code of fixed length with a modulo-10 check digit.

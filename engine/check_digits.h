@@ -11,3 +11,9 @@ inline int alternating_weight_mod10(const char* digits, int count, int even_weig
   for (int i = 0; i < count; ++i) sum += char_value(digits[i]) * (i % 2 == 0 ? even_weight : odd_weight);
   return (10 - sum % 10) % 10;
 }
+
+// (10 - digit sum mod 10) mod 10 over the first count digits: the check
+// digit of POSTNET, PLANET and Korea Post.
+inline int digit_sum_mod10(const char* digits, int count) {
+  return alternating_weight_mod10(digits, count, 1, 1);
+}

@@ -6,6 +6,10 @@
 #include "engine/linear/code93.h"
 #include "engine/linear/ean_upc.h"
 #include "engine/linear/two_of_five.h"
+#include "engine/postal/auspost.h"
+#include "engine/postal/onecode.h"
+#include "engine/postal/postnet.h"
+#include "engine/postal/rm4scc.h"
 #include "engine/symbology.h"
 
 namespace {
@@ -40,6 +44,15 @@ constexpr EncoderEntry encoder_table[] = {
     {SYMBOLOGY_NVE18, encode_code128},
     {SYMBOLOGY_CODE39_CHECK, encode_code39},
     {SYMBOLOGY_CODE39_EXTENDED_CHECK, encode_code39_extended},
+    {SYMBOLOGY_POSTNET, encode_postnet},
+    {SYMBOLOGY_PLANET, encode_planet},
+    {SYMBOLOGY_FIM, encode_fim},
+    {SYMBOLOGY_RM4SCC, encode_rm4scc},
+    {SYMBOLOGY_AUSPOST, encode_auspost},
+    {SYMBOLOGY_AUSPOST_REPLY, encode_auspost},
+    {SYMBOLOGY_AUSPOST_ROUTING, encode_auspost},
+    {SYMBOLOGY_AUSPOST_REDIRECT, encode_auspost},
+    {SYMBOLOGY_ONECODE, encode_onecode},
 };
 
 }  // namespace

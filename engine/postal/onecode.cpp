@@ -194,6 +194,9 @@ int encode_onecode(BarcodeSymbol& symbol, char* data) {
   std::size_t tracking_length = hyphen != nullptr ? static_cast<std::size_t>(hyphen - data) : std::strlen(data);
   const char* routing = hyphen != nullptr ? hyphen + 1 : "";
   if (tracking_length != TRACKING_LENGTH || std::strchr(routing, '-') != nullptr) return refuse_tracking_code(symbol);
+  // Within 32 characters a 20-digit tracking code leaves at most 11 for the
+  // routing code; the check keeps the binary value within its 102 bits all
+  // the same.
   if (std::strlen(routing) > MAX_ROUTING_LENGTH) return fail(symbol, RESULT_INVALID_DATA, "error: invalid ZIP code");
 
   OneCodeCodewords codewords = onecode_codewords(data, routing);

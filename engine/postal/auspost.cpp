@@ -21,14 +21,14 @@ static_assert(std::size(auspost_n_table) == std::size(DIGITS) - 1);
 
 // C encoding: three bars per character of the set.
 constexpr const char* auspost_c_table[] = {
-    "222", "300", "301", "302", "310", "311", "312", "320", "321", "322",         // 0-9
-    "000", "001", "002", "010", "011", "012", "020", "021", "022", "100",         // A-J
-    "101", "102", "110", "111", "112", "120", "121", "122", "200", "201",         // K-T
-    "202", "210", "211", "212", "220", "221",                                     // U-Z
-    "023", "030", "031", "032", "033", "103", "113", "123", "130", "131",         // a-j
-    "132", "133", "203", "213", "223", "230", "231", "232", "233", "303",         // k-t
-    "313", "323", "330", "331", "332", "333",                                     // u-z
-    "003", "013",                                                                 // space #
+    "222", "300", "301", "302", "310", "311", "312", "320", "321", "322",  // 0-9
+    "000", "001", "002", "010", "011", "012", "020", "021", "022", "100",  // A-J
+    "101", "102", "110", "111", "112", "120", "121", "122", "200", "201",  // K-T
+    "202", "210", "211", "212", "220", "221",                              // U-Z
+    "023", "030", "031", "032", "033", "103", "113", "123", "130", "131",  // a-j
+    "132", "133", "203", "213", "223", "230", "231", "232", "233", "303",  // k-t
+    "313", "323", "330", "331", "332", "333",                              // u-z
+    "003", "013",                                                          // space, #
 };
 static_assert(std::size(auspost_c_table) == std::size(AUSPOST_CHARSET) - 1);
 
@@ -49,10 +49,14 @@ struct AusPostFormat {
 };
 
 constexpr AusPostFormat auspost_formats[] = {
-    {SYMBOLOGY_AUSPOST, 8, "11", false},           {SYMBOLOGY_AUSPOST, 13, "59", false},
-    {SYMBOLOGY_AUSPOST, 16, "59", true},           {SYMBOLOGY_AUSPOST, 18, "62", false},
-    {SYMBOLOGY_AUSPOST, 23, "62", true},           {SYMBOLOGY_AUSPOST_REPLY, 8, "45", false},
-    {SYMBOLOGY_AUSPOST_ROUTING, 8, "87", false},   {SYMBOLOGY_AUSPOST_REDIRECT, 8, "92", false},
+    {SYMBOLOGY_AUSPOST, 8, "11", false},           // standard customer barcode
+    {SYMBOLOGY_AUSPOST, 13, "59", false},          // customer barcode 2
+    {SYMBOLOGY_AUSPOST, 16, "59", true},           // customer barcode 2, digits
+    {SYMBOLOGY_AUSPOST, 18, "62", false},          // customer barcode 3
+    {SYMBOLOGY_AUSPOST, 23, "62", true},           // customer barcode 3, digits
+    {SYMBOLOGY_AUSPOST_REPLY, 8, "45", false},     // reply paid
+    {SYMBOLOGY_AUSPOST_ROUTING, 8, "87", false},   // routing
+    {SYMBOLOGY_AUSPOST_REDIRECT, 8, "92", false},  // redirection
 };
 
 const AusPostFormat* find_format(int symbology, std::size_t length) {

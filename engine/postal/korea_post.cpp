@@ -33,12 +33,14 @@ constexpr std::size_t POSTAL_CODE_LENGTH = 6;
 }  // namespace
 
 int encode_korea_post(BarcodeSymbol& symbol, char* data) {
-  if (std::strlen(data) != POSTAL_CODE_LENGTH) return fail(symbol, RESULT_TOO_LONG, "error: input wrong length(=6)");
+  if (std::strlen(data) != POSTAL_CODE_LENGTH)
+    return fail(symbol, RESULT_TOO_LONG, "error: input wrong length(=6)");
   if (check_charset(DIGITS, data) != RESULT_OK)
     return fail(symbol, RESULT_INVALID_DATA, "error: invalid characters in data");
 
   Pattern pattern;
-  for (int i = POSTAL_CODE_LENGTH - 1; i >= 0; --i) append_pattern(DIGITS, korea_post_patterns, data[i], pattern);
+  for (int i = POSTAL_CODE_LENGTH - 1; i >= 0; --i)
+    append_pattern(DIGITS, korea_post_patterns, data[i], pattern);
   concat_text(pattern, korea_post_patterns[digit_sum_mod10(data, POSTAL_CODE_LENGTH)]);
 
   int result = pattern_to_row(symbol, pattern);

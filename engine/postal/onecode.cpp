@@ -138,10 +138,6 @@ int fcs_of(BinaryValue value) {
   return onecode_fcs(bytes);
 }
 
-int refuse_tracking_code(BarcodeSymbol& symbol) {
-  return fail(symbol, RESULT_INVALID_DATA, "error: invalid length tracking code");
-}
-
 }  // namespace
 
 int onecode_fcs(const unsigned char (&bytes)[ONECODE_FCS_BYTES]) {
@@ -191,13 +187,15 @@ int encode_onecode(BarcodeSymbol& symbol, char* data) {
     return fail(symbol, RESULT_INVALID_DATA, "error: invalid characters in data");
 
   const char* hyphen = std::strchr(data, '-');
-  std::size_t tracking_length = hyphen != nullptr ? static_cast<std::size_t>(hyphen - data) : std::strlen(data);
+  std::size_t tracking_length = hyphen != nullptr ? hyphen - data : std::strlen(data);
   const char* routing = hyphen != nullptr ? hyphen + 1 : "";
-  if (tracking_length != TRACKING_LENGTH || std::strchr(routing, '-') != nullptr) return refuse_tracking_code(symbol);
+  if (tracking_length != TRACKING_LENGTH || std::strchr(routing, '-') != nullptr)
+    return fail(symbol, RESULT_INVALID_DATA, "error: invalid length tracking code");
   // Within 32 characters a 20-digit tracking code leaves at most 11 for the
   // routing code; the check keeps the binary value within its 102 bits all
   // the same.
-  if (std::strlen(routing) > MAX_ROUTING_LENGTH) return fail(symbol, RESULT_INVALID_DATA, "error: invalid ZIP code");
+  if (std::strlen(routing) > MAX_ROUTING_LENGTH)
+    return fail(symbol, RESULT_INVALID_DATA, "error: invalid ZIP code");
 
   OneCodeCodewords codewords = onecode_codewords(data, routing);
   int characters[ONECODE_CODEWORDS];

@@ -1,10 +1,15 @@
 #include "engine/encoder_table.h"
 
+#include "engine/linear/codabar.h"
 #include "engine/linear/code11.h"
 #include "engine/linear/code128.h"
+#include "engine/linear/code16k.h"
 #include "engine/linear/code39.h"
 #include "engine/linear/code93.h"
 #include "engine/linear/ean_upc.h"
+#include "engine/linear/pharmacode.h"
+#include "engine/linear/plessey.h"
+#include "engine/linear/telepen.h"
 #include "engine/linear/two_of_five.h"
 #include "engine/symbology.h"
 
@@ -40,6 +45,19 @@ constexpr EncoderEntry encoder_table[] = {
     {SYMBOLOGY_NVE18, encode_code128},
     {SYMBOLOGY_CODE39_CHECK, encode_code39},
     {SYMBOLOGY_CODE39_EXTENDED_CHECK, encode_code39_extended},
+    {SYMBOLOGY_CODABAR, encode_codabar},
+    {SYMBOLOGY_CODE16K, encode_code16k},
+    {SYMBOLOGY_FLATTERMARKEN, encode_flattermarken},
+    {SYMBOLOGY_TELEPEN, encode_telepen},
+    {SYMBOLOGY_MSI_PLESSEY, encode_msi},
+    {SYMBOLOGY_PHARMACODE, encode_pharmacode},
+    {SYMBOLOGY_PHARMACODE_TWO_TRACK, encode_pharmacode_two_track},
+    {SYMBOLOGY_PLESSEY, encode_plessey},
+    {SYMBOLOGY_TELEPEN_NUMERIC, encode_telepen_numeric},
+    {SYMBOLOGY_MSI_PLESSEY_MOD10, encode_msi_mod10},
+    {SYMBOLOGY_MSI_PLESSEY_MOD10_MOD10, encode_msi_mod10_mod10},
+    {SYMBOLOGY_MSI_PLESSEY_MOD11, encode_msi_mod11},
+    {SYMBOLOGY_MSI_PLESSEY_MOD11_MOD10, encode_msi_mod11_mod10},
 };
 
 }  // namespace

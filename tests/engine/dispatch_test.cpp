@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <set>
 
 #include "engine/encoder_table.h"
 #include "engine/result.h"
@@ -162,6 +163,30 @@ TEST(EncodeSymbol, AcceptedNumberWithoutEncoderIsNotAvailable) {
     symbol = symbol_with(number, "");
     EXPECT_EQ(encode_symbol(symbol, symbol.data_text), RESULT_UNSUPPORTED) << number;
     EXPECT_STREQ(symbol.error_text, "error: symbology not available") << number;
+  }
+}
+
+// The postal encoders join the table on another branch; until they are
+// merged the walk below passes over the numbers they encode.
+const std::set<int> postal_numbers_built_elsewhere = {40, 49, 63, 66, 67, 68, 70, 82, 85};
+
+// Every number is either refused by the number table with its own message or
+// reaches an encoder (or is the one number accepted without one).
+TEST(EncodeSymbol, EveryNumberIsEncodedOrRefusedWithItsOwnMessage) {
+  for (int number = -5; number <= 110; ++number) {
+    BarcodeSymbol symbol = symbol_with(number, "");
+    int normalised = normalise_symbology(symbol);
+    if (postal_numbers_built_elsewhere.count(symbol.symbology) != 0) continue;
+    if (is_error(normalised)) {
+      EXPECT_EQ(normalised, RESULT_UNSUPPORTED) << number;
+      EXPECT_STRNE(symbol.error_text, earlier_message) << number;
+    } else {
+      EXPECT_TRUE(find_encoder(symbol.symbology) != nullptr || symbol.symbology == SYMBOLOGY_WITHOUT_ENCODER)
+          << number;
+    }
+    symbol = symbol_with(number, "");
+    encode_symbol(symbol, symbol.data_text);
+    EXPECT_STRNE(symbol.error_text, "error: symbology not available") << number;
   }
 }
 

@@ -52,6 +52,8 @@ struct PlesseyVariant {
   Check checks[2];
 };
 
+constexpr char MSI_START[] = "21";  // a wide bar and a narrow space
+constexpr char MSI_STOP[] = "121";
 constexpr LengthLimit MSI_LIMIT = {55, "error: input too long(<=55)"};
 constexpr LengthLimit MSI_MOD11_LIMIT = {55, "error: input too long(<55)"};
 
@@ -60,14 +62,14 @@ constexpr LengthLimit MSI_MOD11_LIMIT = {55, "error: input too long(<55)"};
 constexpr PlesseyVariant PLESSEY = {HEX_DIGITS, plessey_patterns, "31311331", "331311313",
                                     {65, "error: input too long(<=65)"}, {58, "error: input too long(<=58)"},
                                     {Check::crc8, Check::none}};
-constexpr PlesseyVariant MSI = {DIGITS, msi_patterns, "21", "121", MSI_LIMIT, MSI_LIMIT, {Check::none, Check::none}};
-constexpr PlesseyVariant MSI_MOD10 = {DIGITS, msi_patterns, "21", "121", MSI_LIMIT, MSI_LIMIT,
+constexpr PlesseyVariant MSI = {DIGITS, msi_patterns, MSI_START, MSI_STOP, MSI_LIMIT, MSI_LIMIT, {Check::none, Check::none}};
+constexpr PlesseyVariant MSI_MOD10 = {DIGITS, msi_patterns, MSI_START, MSI_STOP, MSI_LIMIT, MSI_LIMIT,
                                       {Check::mod10, Check::none}};
-constexpr PlesseyVariant MSI_MOD10_MOD10 = {DIGITS, msi_patterns, "21", "121", MSI_LIMIT, MSI_LIMIT,
+constexpr PlesseyVariant MSI_MOD10_MOD10 = {DIGITS, msi_patterns, MSI_START, MSI_STOP, MSI_LIMIT, MSI_LIMIT,
                                             {Check::mod10, Check::mod10}};
-constexpr PlesseyVariant MSI_MOD11 = {DIGITS, msi_patterns, "21", "121", MSI_MOD11_LIMIT, MSI_MOD11_LIMIT,
+constexpr PlesseyVariant MSI_MOD11 = {DIGITS, msi_patterns, MSI_START, MSI_STOP, MSI_MOD11_LIMIT, MSI_MOD11_LIMIT,
                                       {Check::mod11, Check::none}};
-constexpr PlesseyVariant MSI_MOD11_MOD10 = {DIGITS, msi_patterns, "21", "121", MSI_MOD11_LIMIT, MSI_MOD11_LIMIT,
+constexpr PlesseyVariant MSI_MOD11_MOD10 = {DIGITS, msi_patterns, MSI_START, MSI_STOP, MSI_MOD11_LIMIT, MSI_MOD11_LIMIT,
                                             {Check::mod11, Check::mod10}};
 
 int msi_mod10_check(const char* text) {

@@ -90,8 +90,8 @@ void append_plessey_check_bits(const char* data, Pattern& pattern) {
   for (int k = 0; k < PLESSEY_CRC_BITS; ++k) concat_text(pattern, CHECK_BIT_PAIRS[crc.remainder_bit(k)]);
 }
 
-// Appends the check's digits (computed over shown, the data and the earlier
-// check digits) to shown and their patterns to the pattern.
+// Appends a check value's digits (10 as "1" and "0") to shown and their
+// patterns to the pattern.
 void append_check_digits(int value, char* shown, Pattern& pattern) {
   char digits[3] = {};
   if (value == 10)
@@ -102,6 +102,7 @@ void append_check_digits(int value, char* shown, Pattern& pattern) {
   for (const char* digit = digits; *digit; ++digit) append_pattern(DIGITS, msi_patterns, *digit, pattern);
 }
 
+// Each check is computed over shown: the data and the check digits before it.
 void append_check(Check check, char* shown, Pattern& pattern) {
   if (check == Check::crc8) append_plessey_check_bits(shown, pattern);
   if (check == Check::mod10) append_check_digits(msi_mod10_check(shown), shown, pattern);

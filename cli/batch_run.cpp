@@ -81,17 +81,15 @@ bool header_columns(const CsvRecord& record, std::vector<Column>& columns) {
   return true;
 }
 
-// "12/ab c" as "12_ab_c": letters, digits, '-', '_' and '.' kept, no
-// leading dot.
+// "12/a.b c" as "12_a_b_c": letters, digits, '-' and '_' kept, so that the
+// data names no folder and adds no extension.
 std::string safe_for_file_name(const std::string& data) {
   std::string name;
   for (char c : data.substr(0, MAX_DATA_IN_NAME)) {
-    bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-                c == '.';
+    bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
     name += kept ? c : '_';
   }
-  if (name.empty() || name[0] == '.') name.insert(0, "_");
-  return name;
+  return name.empty() ? "_" : name;
 }
 
 std::string expand_template(const std::string& pattern, std::size_t number, const std::string& data) {

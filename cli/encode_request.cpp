@@ -128,6 +128,7 @@ void encode_on_scratch(Scratch& scratch, int symbology, const std::string& ansi,
   scratch.symbol.symbology = symbology;
   scratch.symbol.white_space_width = request.whitespace.value_or(scratch.symbol.white_space_width);
   scratch.symbol.border_width = request.border.value_or(scratch.symbol.border_width);
+  if (request.bind || request.box) scratch.symbol.output_options = request.box ? OUTPUT_BOX : OUTPUT_BIND;
   std::memcpy(scratch.symbol.data_text, ansi.c_str(), ansi.size() + 1);
   scratch.result = encode_symbol(scratch.symbol, scratch.symbol.data_text);
 }
@@ -198,7 +199,8 @@ RequestProblem check_bar_height(const ParsedOptions& options, const EncodeReques
   if (clear >= MIN_CLEAR_BARS) return {};
   return usage(typed_among(options, {"text", "char-size", "border"}) + ": the text would hide the bars, leaving " + std::to_string(std::max(clear, 0LL)) +
                " pixels of them clear, at least " + std::to_string(MIN_CLEAR_BARS) +
-               " are needed; give a smaller --char-size or a larger --border");
+               " are needed; give a smaller --char-size" +
+               (request.text_place == DT_VCENTER ? "" : " or a larger --border"));
 }
 
 // Options the symbology overrides or does not draw.
@@ -288,7 +290,7 @@ RequestProblem read_encode_request(const ParsedOptions& options, EncodeRequest& 
     if (!options.has("allow-empty"))
       return usage(data == nullptr ? "-d is required: give the text to encode" : data->spelling + ": the text is empty");
     if (is_error(scratch.result))
-      return usage(std::string("--allow-empty: ") + name.title + " does not encode empty data; it takes " + name.data);
+      return usage(std::string("--allow-empty: ") + name.title + " needs data: " + name.data);
   }
   if (is_error(scratch.result))
     return refused(describe_problem(data != nullptr ? *data : no_data, name, scratch.symbol.error_text));

@@ -29,7 +29,9 @@ test: build build-asan
 	@echo "== tests: AddressSanitizer and UndefinedBehaviorSanitizer build"
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest -j $(JOBS) --output-on-failure
 
-demo: build
+# The library and the command only; the tests are built by `make test`.
+demo: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target tresslin_cli tresslin_docs
 	@scripts/demo.sh $(BUILD)
 
 clean:

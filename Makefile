@@ -45,6 +45,7 @@ bench: build
 	  -DTRESSLIN_LIBRARY_DIR=$(abspath $(BUILD))
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/tresslin_bench
+	bench/batch_road.sh $(BUILD)
 
 # libFuzzer targets (fuzz/*.cpp), built with clang; each runs FUZZ_SECONDS
 # from its seed corpus fuzz/corpus/<name up to the first "_"> (bmp_decode:

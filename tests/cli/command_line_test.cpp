@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,6 +96,16 @@ TEST_F(CommandLine, SymbologyTable) {
       {{"symbologies", "--json", "--all"}, 0, "\"other_numbers\": [", ""},
       {{"symbologies", "extra"}, 2, "", "unexpected argument 'extra'"},
   });
+}
+
+// The README carries the table the program prints, line for line.
+TEST_F(CommandLine, ReadmeCarriesTheSymbologyTable) {
+  ProgramRun table = run({"symbologies"});
+  ASSERT_EQ(table.status, 0);
+  std::string readme = file_contents(TRESSLIN_SOURCE_DIR "/README.md");
+  std::istringstream lines(table.out);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_NE(readme.find("\n    " + line + "\n"), std::string::npos) << line;
 }
 
 TEST_F(CommandLine, RefusalsInTheUsersWords) {

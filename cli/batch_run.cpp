@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -153,10 +154,17 @@ class BatchRun {
       return fail(record.line, "no output name: give an output column or --output-template");
     if (output.empty()) output = expand_template(pattern->value, number, request.data);
     OutputTarget target;
-    if (UsageError error = plan_output(output, base_.find("format"), target); !error.empty())
+    if (UsageError error = plan_output(output, options.find("format"), target); !error.empty())
       return fail(record.line, error);
+    // A second picture under one name would replace the first one unseen.
+    auto [earlier, first_time] = written_by_.emplace(target.path, record.line);
+    if (!first_time && !target.staged)
+      return fail(record.line, target.path + " was already written by line " + std::to_string(earlier->second));
     LabelResult result = writer_.write(request, target);
-    if (!result.written) return fail(record.line, result.message);
+    if (!result.written) {
+      if (first_time) written_by_.erase(earlier);
+      return fail(record.line, result.message);
+    }
     ++written_;
     if (!result.message.empty()) warnings.push_back(result.message.substr(result.message.find(' ') + 1));
     for (const std::string& warning : warnings) notes_.push_back({record.line, "warning: " + warning});
@@ -179,6 +187,7 @@ class BatchRun {
   const ParsedOptions& base_;
   LabelWriter& writer_;
   std::vector<Note> notes_;
+  std::map<std::string, std::size_t> written_by_;  // output path, line
   std::size_t written_ = 0;
   std::size_t failed_ = 0;
 };

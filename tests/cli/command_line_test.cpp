@@ -176,8 +176,8 @@ TEST_F(CommandLine, LinuxFileRules) {
       {{"encode", "-s", "20", "-d", "1", "-f", "gif", "{dir}/formatted"}, 0, "", "", {{"formatted.gif", "GIF"}}},
       {{"encode", "-s", "20", "-d", "1", "{dir}/label.jpg"}, 2, "", "the extension .jpg names no picture format"},
       {{"encode", "-s", "20", "-d", "1", "-f", "tiff", "{dir}/x.png"}, 2, "", "-f: 'tiff' is not one of png|gif|bmp"},
-      {{"encode", "-s", "20", "-d", "1", "/nonexistent/x.png"}, 1, "",
-       "cannot write /nonexistent/x.png: No such file or directory"},
+      {{"encode", "-s", "20", "-d", "1", "{dir}/missing/x.png"}, 1, "",
+       "cannot write {dir}/missing/x.png: No such file or directory"},
       {{"encode", "-s", "20", "-d", "1", "{dir}/plain.png/x.png"}, 1, "", "cannot write {dir}/plain.png/x.png: Not a directory"},
       {{"encode", "-s", "20", "-d", "1", "{dir}/my.dir"}, 1, "", "cannot write {dir}/my.dir: Is a directory"},
       {{"encode", "-s", "20", "-d", "1", "/dev/null"}, 0, "", ""},
@@ -208,7 +208,10 @@ TEST_F(CommandLine, BatchWritesGoodLinesAndListsBadOnes) {
                                                "ean13,\"4006381333931\",{dir}/b3.gif,4\n"
                                                "code128,\"with, comma\",{dir}/b4.bmp,\n"
                                                "nonsense,1,{dir}/b5.png,\n"
-                                               "code128,no output,,\n";
+                                               "code128,no output,,\n"
+                                               "code128,again,{dir}/b1.png,\n"
+                                               "code128,\"say \"\"hi\"\"\",{dir}/b6.png,\r\n"
+                                               "code128,\"open,{dir}/b7.png\n";
   std::string csv = expand(file_contents(folder_.file("labels.csv")));
   std::ofstream(folder_.file("labels.csv")) << csv;
   ProgramRun result = run({"encode", "--batch", "{dir}/labels.csv"});
@@ -217,11 +220,14 @@ TEST_F(CommandLine, BatchWritesGoodLinesAndListsBadOnes) {
        {"tresslin encode: line 3: data 'ABC': invalid characters in data; Code 11 takes",
         "tresslin encode: line 7: symbology nonsense: no symbology has this name",
         "tresslin encode: line 8: no output name: give an output column or --output-template",
-        "tresslin encode: 3 of 6 labels written in "})
-    EXPECT_NE(result.err.find(line), std::string::npos) << line << "\n" << result.err;
+        "tresslin encode: line 9: {dir}/b1.png was already written by line 2",
+        "tresslin encode: line 11: a quoted field is not closed",
+        "tresslin encode: 4 of 9 labels written in "})
+    EXPECT_NE(result.err.find(expand(line)), std::string::npos) << line << "\n" << result.err;
   EXPECT_EQ(decoded(folder_.file("b1.png")), "first");
   EXPECT_EQ(decoded(folder_.file("b3.gif")), "4006381333931");
   EXPECT_EQ(decoded(folder_.file("b4.bmp")), "with, comma");
+  EXPECT_EQ(decoded(folder_.file("b6.png")), "say \"hi\"");
   EXPECT_FALSE(std::filesystem::exists(folder_.file("b2.png")));
 }
 

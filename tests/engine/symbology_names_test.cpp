@@ -19,7 +19,9 @@ TEST(SymbologyNames, EveryEncodedNumberHasOneEntry) {
     bool encoded_as_itself = !is_error(result) && symbol.symbology == number && number != SYMBOLOGY_WITHOUT_ENCODER;
     const SymbologyName* entry = find_symbology_number(number);
     EXPECT_EQ(entry != nullptr, encoded_as_itself) << number;
-    if (entry != nullptr) EXPECT_EQ(entry->number, number);
+    if (entry != nullptr) {
+      EXPECT_EQ(entry->number, number);
+    }
   }
 }
 

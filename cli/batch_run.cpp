@@ -29,7 +29,7 @@ constexpr std::size_t MAX_DATA_IN_NAME = 64;
 constexpr const char* RUN_OPTIONS[] = {"batch", "output-template", "module"};
 
 struct Column {
-  std::string name;  // "output", or the long name of an encode option
+  std::string name;          // "output", or the long name of an encode option
   const OptionSpec* option;  // null for "output"
 };
 
@@ -196,8 +196,8 @@ class BatchRun {
 
 int run_batch(const Command& command, const ParsedOptions& options) {
   if (!options.operands().empty())
-    return usage_error(command, "with --batch, outputs come from the file or --output-template, not '" +
-                                    options.operands()[0] + "'");
+    return usage_error(
+        command, "with --batch, outputs come from the file or --output-template, not '" + options.operands()[0] + "'");
   const OptionValue* data = options.find("data");
   if (data != nullptr && data->value == "-") return usage_error(command, "-d - cannot be used with --batch");
   std::string text, reason;

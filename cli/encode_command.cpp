@@ -68,7 +68,8 @@ int run_single(ParsedOptions options) {
   if (options.has("output-template")) return usage_error(ENCODE_COMMAND, "--output-template needs --batch");
   const std::vector<std::string>& outputs = options.operands();
   if (outputs.size() != 1)
-    return usage_error(ENCODE_COMMAND, outputs.empty() ? "the OUTPUT file name is missing" : "give one OUTPUT file name");
+    return usage_error(ENCODE_COMMAND,
+                       outputs.empty() ? "the OUTPUT file name is missing" : "give one OUTPUT file name");
   if (const OptionValue* data = options.find("data"); data != nullptr && data->value == "-")
     options.set("data", {data->spelling, standard_input_text()});
 

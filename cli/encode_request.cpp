@@ -34,9 +34,9 @@ constexpr int PICTURE_HEIGHT = 100;
 constexpr int PIXELS_PER_MODULE = 2;
 constexpr int MIN_CLEAR_BARS = 15;
 // Symbologies drawn with rows of a fixed pixel height instead.
-constexpr int FIXED_HEIGHT_SYMBOLOGIES[] = {SYMBOLOGY_CODE16K,       SYMBOLOGY_POSTNET,       SYMBOLOGY_PLANET,
-                                            SYMBOLOGY_AUSPOST,       SYMBOLOGY_AUSPOST_REPLY, SYMBOLOGY_AUSPOST_ROUTING,
-                                            SYMBOLOGY_AUSPOST_REDIRECT, SYMBOLOGY_RM4SCC,    SYMBOLOGY_ONECODE};
+constexpr int FIXED_HEIGHT_SYMBOLOGIES[] = {
+    SYMBOLOGY_CODE16K,         SYMBOLOGY_POSTNET,          SYMBOLOGY_PLANET, SYMBOLOGY_AUSPOST, SYMBOLOGY_AUSPOST_REPLY,
+    SYMBOLOGY_AUSPOST_ROUTING, SYMBOLOGY_AUSPOST_REDIRECT, SYMBOLOGY_RM4SCC, SYMBOLOGY_ONECODE};
 
 struct Keyword {
   const char* name;
@@ -191,15 +191,16 @@ RequestProblem check_bar_height(const ParsedOptions& options, const EncodeReques
   long long band = static_cast<long long>(PIXELS_PER_MODULE) * symbol.border_width;
   long long bars = PICTURE_HEIGHT - 2 * band;
   if (bars < MIN_CLEAR_BARS)
-    return usage(typed_among(options, {"border", "text", "char-size"}) + ": the border leaves the bars " + std::to_string(std::max(bars, 0LL)) +
-                 " pixels high, at least " + std::to_string(MIN_CLEAR_BARS) + " are needed");
+    return usage(typed_among(options, {"border", "text", "char-size"}) + ": the border leaves the bars " +
+                 std::to_string(std::max(bars, 0LL)) + " pixels high, at least " + std::to_string(MIN_CLEAR_BARS) +
+                 " are needed");
   int char_size = request.char_size.value_or(0);
   if (char_size <= 0) return {};
   long long clear = request.text_place == DT_VCENTER ? (bars - char_size) / 2 : bars - std::max(0LL, char_size - band);
   if (clear >= MIN_CLEAR_BARS) return {};
-  return usage(typed_among(options, {"text", "char-size", "border"}) + ": the text would hide the bars, leaving " + std::to_string(std::max(clear, 0LL)) +
-               " pixels of them clear, at least " + std::to_string(MIN_CLEAR_BARS) +
-               " are needed; give a smaller --char-size" +
+  return usage(typed_among(options, {"text", "char-size", "border"}) + ": the text would hide the bars, leaving " +
+               std::to_string(std::max(clear, 0LL)) + " pixels of them clear, at least " +
+               std::to_string(MIN_CLEAR_BARS) + " are needed; give a smaller --char-size" +
                (request.text_place == DT_VCENTER ? "" : " or a larger --border"));
 }
 
@@ -224,8 +225,8 @@ void warn_ignored(const ParsedOptions& options, const EncodeRequest& request, co
   long long band = static_cast<long long>(PIXELS_PER_MODULE) * symbol.border_width;
   if (text_drawn && symbol.output_options == OUTPUT_BOX && request.text_place != DT_VCENTER &&
       request.char_size.value_or(0) > band)
-    warnings.push_back(as_typed(options, "text") + ": no room is left in the box of " + name.title +
-                       " for text " + std::to_string(*request.char_size) + " pixels high; it covers the box");
+    warnings.push_back(as_typed(options, "text") + ": no room is left in the box of " + name.title + " for text " +
+                       std::to_string(*request.char_size) + " pixels high; it covers the box");
 }
 
 // The settings the text options imply: a font height when text is asked
@@ -288,7 +289,8 @@ RequestProblem read_encode_request(const ParsedOptions& options, EncodeRequest& 
   encode_on_scratch(scratch, request.symbology, ansi, request);
   if (ansi.empty()) {
     if (!options.has("allow-empty"))
-      return usage(data == nullptr ? "-d is required: give the text to encode" : data->spelling + ": the text is empty");
+      return usage(data == nullptr ? "-d is required: give the text to encode"
+                                   : data->spelling + ": the text is empty");
     if (is_error(scratch.result))
       return usage(std::string("--allow-empty: ") + name.title + " needs data: " + name.data);
   }

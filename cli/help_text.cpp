@@ -14,6 +14,28 @@ namespace {
 
 constexpr std::size_t USAGE_COLUMN = 28;
 
+// The completion function: the command names first, then per command its
+// options and the values of the option before the cursor.
+constexpr char COMPLETION_HEAD[] = R"(# bash completion for tresslin, written by 'tresslin help --bash-completion'
+_tresslin() {
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} options
+  if [ "$COMP_CWORD" -eq 1 ]; then
+    COMPREPLY=($(compgen -W "%s--help --version" -- "$cur"))
+    return
+  fi
+  case "${COMP_WORDS[1]}" in
+)";
+constexpr char COMPLETION_TAIL[] = R"(    *) return ;;
+  esac
+  if [[ $cur == -* ]]; then
+    COMPREPLY=($(compgen -W "$options" -- "$cur"))
+  else
+    COMPREPLY=($(compgen -f -- "$cur"))
+  fi
+}
+complete -o filenames -F _tresslin tresslin
+)";
+
 constexpr char PROGRAM_SUMMARY[] = "write barcode pictures as PNG, GIF or BMP files";
 
 std::vector<std::string_view> lines_of(std::string_view text) {
@@ -105,7 +127,8 @@ std::string value_words(const OptionSpec& option) {
 
 bool names_a_file(const OptionSpec& option) {
   std::string_view value = option.value_name;
-  return value.find("FILE") != std::string_view::npos || value == "PATH" || value.find("TEMPLATE") != std::string_view::npos;
+  return value.find("FILE") != std::string_view::npos || value == "PATH" ||
+         value.find("TEMPLATE") != std::string_view::npos;
 }
 
 void write_command_completion(const Command& command, std::FILE* out) {
@@ -152,24 +175,23 @@ void print_command_help(const Command& command, std::FILE* out) {
 void write_manual_page(std::FILE* out) {
   std::fprintf(out, ".TH TRESSLIN 1 \"\" \"tresslin %s\" \"User Commands\"\n", TRESSLIN_VERSION);
   std::fprintf(out, ".SH NAME\ntresslin \\- %s\n", PROGRAM_SUMMARY);
-  std::fputs(".SH SYNOPSIS\n.B tresslin\n.I COMMAND\n[\\fIOPTIONS\\fR] [\\fIARGUMENTS\\fR]\n.br\n"
-             ".B tresslin \\-\\-version\n.SH DESCRIPTION\n", out);
+  std::fputs(
+      ".SH SYNOPSIS\n.B tresslin\n.I COMMAND\n[\\fIOPTIONS\\fR] [\\fIARGUMENTS\\fR]\n.br\n"
+      ".B tresslin \\-\\-version\n.SH DESCRIPTION\n",
+      out);
   for (const Command* command : all_commands())
     std::fprintf(out, ".TP\n.B %s\n%s\n", command->name, roff(command->summary).c_str());
-  std::fputs(".PP\nOptions are written \\-\\-name VALUE, \\-\\-name=VALUE, \\-s VALUE or \\-sVALUE, in any order "
-             "among the arguments; \\-\\- ends the options.\n.SH COMMANDS\n", out);
+  std::fputs(
+      ".PP\nOptions are written \\-\\-name VALUE, \\-\\-name=VALUE, \\-s VALUE or \\-sVALUE, in any order "
+      "among the arguments; \\-\\- ends the options.\n.SH COMMANDS\n",
+      out);
   for (const Command* command : all_commands()) write_command_section(*command, out);
 }
 
 void write_bash_completion(std::FILE* out) {
   std::string names;
   for (const Command* command : all_commands()) names += std::string(command->name) + " ";
-  std::fputs("# bash completion for tresslin\n_tresslin() {\n"
-             "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} options\n", out);
-  std::fprintf(out, "  if [ \"$COMP_CWORD\" -eq 1 ]; then\n    COMPREPLY=($(compgen -W \"%s--help --version\" -- \"$cur\"))\n"
-                    "    return\n  fi\n  case \"${COMP_WORDS[1]}\" in\n", names.c_str());
+  std::fprintf(out, COMPLETION_HEAD, names.c_str());
   for (const Command* command : all_commands()) write_command_completion(*command, out);
-  std::fputs("    *) return ;;\n  esac\n"
-             "  if [[ $cur == -* ]]; then\n    COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n  else\n"
-             "    COMPREPLY=($(compgen -f -- \"$cur\"))\n  fi\n}\ncomplete -o filenames -F _tresslin tresslin\n", out);
+  std::fputs(COMPLETION_TAIL, out);
 }

@@ -72,7 +72,8 @@ LabelResult run_script(const AutomationClient& service, PropertyList& properties
     hr = service.put(property.name, property.value);
     VariantInit(&property.value);
     // A refused text is explained by Encode2File's ErrorText below.
-    if (FAILED(hr) && hr != DISP_E_EXCEPTION) return {false, name_of(property.name) + " cannot be set: " + hresult_text(hr)};
+    if (FAILED(hr) && hr != DISP_E_EXCEPTION)
+      return {false, name_of(property.name) + " cannot be set: " + hresult_text(hr)};
   }
   VARIANT name;
   if (!text_value(file, name)) return {false, file + ": the file name is not valid UTF-8"};
@@ -103,8 +104,8 @@ LabelWriter::~LabelWriter() {
 const std::string& LabelWriter::staging_folder() {
   if (staging_folder_.empty()) {
     const char* temporary = std::getenv("TMPDIR");
-    std::string pattern = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
-                          "/tresslin-XXXXXX";
+    std::string pattern =
+        std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") + "/tresslin-XXXXXX";
     if (::mkdtemp(pattern.data()) != nullptr) staging_folder_ = pattern;
   }
   return staging_folder_;
@@ -118,8 +119,7 @@ LabelResult LabelWriter::write(const EncodeRequest& request, const OutputTarget&
   AutomationClient service(object_);
   std::string file = target.path;
   if (target.staged) {
-    if (staging_folder().empty())
-      return {false, std::string("cannot make a staging folder: ") + std::strerror(errno)};
+    if (staging_folder().empty()) return {false, std::string("cannot make a staging folder: ") + std::strerror(errno)};
     file = staging_folder_ + "/picture." + extension_of(target.format);
   }
   LabelResult result = run_script(service, properties, file);

@@ -1,8 +1,8 @@
 // tresslin modules: resets the symbol record as InitWorkspace does, applies
 // the options, encodes the data and prints the record.
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,9 +10,9 @@
 #include "cli/commands.h"
 #include "cli/json_text.h"
 #include "cli/option_values.h"
+#include "cli/picture_output.h"
 #include "cli/shared_options.h"
 #include "cli/symbology_choice.h"
-#include "cli/picture_output.h"
 #include "engine/barcode_symbol.h"
 #include "engine/dispatch.h"
 #include "engine/result.h"

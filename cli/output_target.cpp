@@ -16,14 +16,14 @@ struct FormatName {
   const char* extension;
   PictureFormat format;
 };
-constexpr FormatName FORMATS[] = {{"png", PictureFormat::PNG}, {"gif", PictureFormat::GIF}, {"bmp", PictureFormat::BMP}};
+constexpr FormatName FORMATS[] = {
+    {"png", PictureFormat::PNG}, {"gif", PictureFormat::GIF}, {"bmp", PictureFormat::BMP}};
 
 bool format_named(std::string_view name, PictureFormat& format) {
   for (const FormatName& known : FORMATS) {
     if (name.size() != std::strlen(known.extension)) continue;
     bool same = true;
-    for (std::size_t i = 0; i < name.size(); ++i)
-      same = same && (name[i] | 0x20) == known.extension[i];
+    for (std::size_t i = 0; i < name.size(); ++i) same = same && (name[i] | 0x20) == known.extension[i];
     if (same) {
       format = known.format;
       return true;

@@ -21,8 +21,7 @@ constexpr char FOOTER[] =
     "usage error.\n";
 
 int run_registration(const Command& command, const ParsedOptions& options, bool registering) {
-  if (!options.operands().empty())
-    return usage_error(command, "unexpected argument '" + options.operands()[0] + "'");
+  if (!options.operands().empty()) return usage_error(command, "unexpected argument '" + options.operands()[0] + "'");
   const OptionValue* module_option = options.find("module");
   std::string module = module_option != nullptr ? module_option->value : installed_module_path();
   HRESULT hr = register_module(module, registering);

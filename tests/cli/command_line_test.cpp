@@ -77,8 +77,10 @@ TEST_F(CommandLine, OptionSyntax) {
       {{"encode", "-x"}, 2, "", "unknown option '-x'"},
       {{"encode", "-s"}, 2, "", "-s needs a value NAME|N"},
       {{"modules", "-s", "code128", "-dAB"}, 0, "symbology: 20\n", ""},
-      {{"modules", "--json", "-s", "ean13", "-d", "123456789012"}, 0,
-       "\"symbology\": 13, \"text\": \"1234567890128\"", ""},
+      {{"modules", "--json", "-s", "ean13", "-d", "123456789012"},
+       0,
+       "\"symbology\": 13, \"text\": \"1234567890128\"",
+       ""},
       {{"--version"}, 0, "image library TxImage 1.5c", ""},
       {{"help", "encode"}, 0, "-s, --symbology NAME|N", ""},
       {{"help", "--man"}, 0, ".SH COMMANDS", ""},
@@ -125,23 +127,38 @@ TEST_F(CommandLine, RefusalsInTheUsersWords) {
       {{"encode", "-s", "20", "-d", "1", "--border", "-1", out}, 2, "", "--border: '-1' is negative"},
       {{"encode", "-s", "20", "-d", "1", "--char-size", "-14", out}, 2, "", "--char-size: '-14' is negative"},
       {{"encode", "-s", "20", "-d", "1", "--border", "22", out}, 2, "", "--border 22: the border leaves the bars 12"},
-      {{"encode", "-s", "20", "-d", "1", "--text", "center", "--char-size", "80", out}, 2, "",
+      {{"encode", "-s", "20", "-d", "1", "--text", "center", "--char-size", "80", out},
+       2,
+       "",
        "--text center with --char-size 80: the text would hide the bars"},
-      {{"encode", "-s", "20", "-d", "1", "--text=top", "--border", "1", "--char-size", "90", out}, 2, "",
+      {{"encode", "-s", "20", "-d", "1", "--text=top", "--border", "1", "--char-size", "90", out},
+       2,
+       "",
        "--text top with --char-size 90 with --border 1: the text would hide the bars"},
       {{"encode", "-s", "20", "-d", std::string(100, 'A'), out}, 2, "", "-d: at most 99 characters, not 100"},
       {{"encode", "-s", "20", "-d", "\xE4\xB8\xAD", out}, 2, "", "-d: the character U+4E2D is not in Windows-1252"},
       {{"encode", "-s", "20", "-d", "1", "--prefix", std::string(16, 'p'), out}, 2, "", "--prefix: too long: 16"},
-      {{"encode", "-s", "code11", "-d", "ABC", out}, 1, "", "-d 'ABC': invalid characters in data; Code 11 takes digits"},
+      {{"encode", "-s", "code11", "-d", "ABC", out},
+       1,
+       "",
+       "-d 'ABC': invalid characters in data; Code 11 takes digits"},
       {{"encode", "-s", "upca", "-d", "1234", out}, 1, "", "-d '1234': input wrong length(=11); UPC-A takes 11 digits"},
       {{"encode", "-s", "ean13", "-d", "4006381333932", out}, 1, "", "the check digit is 2, it should be 1"},
       {{"encode", "-s", "ean8", "-d", "96385070", out}, 1, "", "the check digit is 0, it should be 4"},
-      {{"encode", "-s", "itf14", "-d", "1234567890123", "--border", "3", "{dir}/itf.png"}, 0, "",
-       "warning: --border 3 is ignored: ITF-14 is drawn with a border of 8 modules", {{"itf.png", "PNG"}}},
-      {{"encode", "-s", "itf14", "-d", "1234567890123", "--text", "bottom", "--char-size", "20", "{dir}/itf.png"}, 0,
-       "", "warning: --text bottom: no room is left in the box of ITF-14"},
-      {{"encode", "-s", "24", "-d", "12", "{dir}/code93.png"}, 0, "",
-       "warning: Code 49 not supported, using Code 93", {{"code93.png", "PNG"}}},
+      {{"encode", "-s", "itf14", "-d", "1234567890123", "--border", "3", "{dir}/itf.png"},
+       0,
+       "",
+       "warning: --border 3 is ignored: ITF-14 is drawn with a border of 8 modules",
+       {{"itf.png", "PNG"}}},
+      {{"encode", "-s", "itf14", "-d", "1234567890123", "--text", "bottom", "--char-size", "20", "{dir}/itf.png"},
+       0,
+       "",
+       "warning: --text bottom: no room is left in the box of ITF-14"},
+      {{"encode", "-s", "24", "-d", "12", "{dir}/code93.png"},
+       0,
+       "",
+       "warning: Code 49 not supported, using Code 93",
+       {{"code93.png", "PNG"}}},
   });
   EXPECT_FALSE(std::filesystem::exists(expand(out)));
 }
@@ -176,9 +193,14 @@ TEST_F(CommandLine, LinuxFileRules) {
       {{"encode", "-s", "20", "-d", "1", "-f", "gif", "{dir}/formatted"}, 0, "", "", {{"formatted.gif", "GIF"}}},
       {{"encode", "-s", "20", "-d", "1", "{dir}/label.jpg"}, 2, "", "the extension .jpg names no picture format"},
       {{"encode", "-s", "20", "-d", "1", "-f", "tiff", "{dir}/x.png"}, 2, "", "-f: 'tiff' is not one of png|gif|bmp"},
-      {{"encode", "-s", "20", "-d", "1", "{dir}/missing/x.png"}, 1, "",
+      {{"encode", "-s", "20", "-d", "1", "{dir}/missing/x.png"},
+       1,
+       "",
        "cannot write {dir}/missing/x.png: No such file or directory"},
-      {{"encode", "-s", "20", "-d", "1", "{dir}/plain.png/x.png"}, 1, "", "cannot write {dir}/plain.png/x.png: Not a directory"},
+      {{"encode", "-s", "20", "-d", "1", "{dir}/plain.png/x.png"},
+       1,
+       "",
+       "cannot write {dir}/plain.png/x.png: Not a directory"},
       {{"encode", "-s", "20", "-d", "1", "{dir}/my.dir"}, 1, "", "cannot write {dir}/my.dir: Is a directory"},
       {{"encode", "-s", "20", "-d", "1", "/dev/null"}, 0, "", ""},
   });
@@ -221,8 +243,7 @@ TEST_F(CommandLine, BatchWritesGoodLinesAndListsBadOnes) {
         "tresslin encode: line 7: symbology nonsense: no symbology has this name",
         "tresslin encode: line 8: no output name: give an output column or --output-template",
         "tresslin encode: line 9: {dir}/b1.png was already written by line 2",
-        "tresslin encode: line 11: a quoted field is not closed",
-        "tresslin encode: 4 of 9 labels written in "})
+        "tresslin encode: line 11: a quoted field is not closed", "tresslin encode: 4 of 9 labels written in "})
     EXPECT_NE(result.err.find(expand(line)), std::string::npos) << line << "\n" << result.err;
   EXPECT_EQ(decoded(folder_.file("b1.png")), "first");
   EXPECT_EQ(decoded(folder_.file("b3.gif")), "4006381333931");
@@ -232,9 +253,9 @@ TEST_F(CommandLine, BatchWritesGoodLinesAndListsBadOnes) {
 }
 
 TEST_F(CommandLine, BatchFromStandardInputWithATemplate) {
-  ProgramRun result = run({"encode", "-s", "code128", "--text", "bottom", "--batch", "-", "--output-template",
-                           "{dir}/label-{n}-{data}"},
-                          "A1\nb/2 c\n../up\n");
+  ProgramRun result = run(
+      {"encode", "-s", "code128", "--text", "bottom", "--batch", "-", "--output-template", "{dir}/label-{n}-{data}"},
+      "A1\nb/2 c\n../up\n");
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err.rfind("tresslin encode: 3 of 3 labels written in ", 0), 0u) << result.err;
   for (const char* name : {"label-1-A1.png", "label-2-b_2_c.png", "label-3-___up.png"})
@@ -247,7 +268,9 @@ TEST_F(CommandLine, BatchFromStandardInputWithATemplate) {
 
   check({
       {{"encode", "--batch", "-"}, 2, "", "-s is required: give a symbology, or name a symbology column", {}, "1,x\n"},
-      {{"encode", "-s", "20", "--batch", "{dir}/missing.csv"}, 1, "",
+      {{"encode", "-s", "20", "--batch", "{dir}/missing.csv"},
+       1,
+       "",
        "cannot read {dir}/missing.csv: No such file or directory"},
       {{"encode", "-s", "20", "--batch", "-", "out.png"}, 2, "", "with --batch, outputs come from the file"},
       {{"encode", "-s", "20", "-d", "1", "-o", "x-{n}.png", "{dir}/o.png"}, 2, "", "--output-template needs --batch"},

@@ -1,5 +1,7 @@
 // The name table covers every number the dispatcher encodes, and every name
 // and alias leads back to one number.
+#include "engine/symbology_names.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,7 +9,6 @@
 
 #include "engine/dispatch.h"
 #include "engine/result.h"
-#include "engine/symbology_names.h"
 
 namespace {
 

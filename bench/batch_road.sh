@@ -19,26 +19,28 @@ awk -v n="$labels" 'BEGIN { for (i = 1; i <= n; ++i) printf "TRS-%06d\n", i }' >
 { echo data; cat "$work/texts.txt"; } > "$work/labels.csv"
 mkdir -p "$work/tresslin" "$work/bwip"
 
-# Seconds a command takes, its output discarded.
+# "WALL CPU": the seconds a command takes, on the clock and on the
+# processors (user and system), its output discarded. The wall times are
+# compared; the CPU times show what a busy machine adds.
 seconds() {
-  local start end
-  start=$(date +%s%N)
-  "$@" > /dev/null 2>&1
-  end=$(date +%s%N)
-  awk -v ns="$((end - start))" 'BEGIN { printf "%.6f", ns / 1e9 }'
+  local TIMEFORMAT='%R %U %S' measured
+  measured=$({ time "$@" > /dev/null 2>&1; } 2>&1)
+  awk -v m="$measured" 'BEGIN { split(m, t, " "); printf "%.6f %.6f", t[1], t[2] + t[3] }'
 }
-per_label_ms() { awk -v s="$1" -v n="$labels" 'BEGIN { printf "%.3f", s * 1000 / n }'; }
-ratio() { awk -v a="$1" -v b="$2" -v f="$3" 'BEGIN { printf f, a / b }'; }
+per_label_ms() {
+  awk -v m="$1" -v n="$labels" 'BEGIN { split(m, t, " "); printf "%.3f ms (CPU %.3f ms)", t[1] * 1000 / n, t[2] * 1000 / n }'
+}
+ratio() { awk -v a="$1" -v b="$2" -v f="$3" 'BEGIN { split(a, x, " "); split(b, y, " "); printf f, x[1] / y[1] }'; }
 
 echo "== batch road: $labels Code 128 labels as PNG files"
 ours=$(seconds "$build/tresslin" encode --module "$build/libtresslin.so" -s code128 \
   --batch "$work/labels.csv" --output-template "$work/tresslin/label-{n}.png")
 written=$(find "$work/tresslin" -name '*.png' | wc -l)
-echo "tresslin encode --batch: $(per_label_ms "$ours") ms per label ($written files)"
+echo "tresslin encode --batch: $(per_label_ms "$ours") per label ($written files)"
 
 if command -v barcode > /dev/null; then
   gnu=$(seconds barcode -e 128 -i "$work/texts.txt" -o "$work/out.ps")
-  echo "GNU barcode (one PostScript file): $(per_label_ms "$gnu") ms per label"
+  echo "GNU barcode (one PostScript file): $(per_label_ms "$gnu") per label"
   echo "tresslin / GNU barcode: $(ratio "$ours" "$gnu" %.2f)x per label (target: at most 2x)"
 else
   echo "GNU barcode: skipped, 'barcode' is not installed"
@@ -62,7 +64,7 @@ const texts = fs.readFileSync(textsPath, 'utf8').split('\n').filter(Boolean);
 })();
 SCRIPT
   theirs=$(seconds node "$work/bwip.js" "$(realpath "$bwip")" "$work/texts.txt" "$work/bwip")
-  echo "bwip-js (one Node process): $(per_label_ms "$theirs") ms per label"
+  echo "bwip-js (one Node process): $(per_label_ms "$theirs") per label"
   echo "bwip-js / tresslin: $(ratio "$theirs" "$ours" %.1f)x, tresslin is faster by that (target: at least 20x)"
 else
   echo "bwip-js: skipped, not installed under $peers/node_modules"

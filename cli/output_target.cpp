@@ -86,6 +86,7 @@ const char* extension_of(PictureFormat format) {
 UsageError plan_output(const std::string& name, const OptionValue* format, OutputTarget& target) {
   target = {name, PictureFormat::PNG, false};
   if (name.empty()) return "the OUTPUT file name is empty";
+  if (name.back() == '/') return name + ": names a folder, not a file";
   bool forced = format != nullptr;
   if (forced && !format_named(format->value, target.format))
     return format->spelling + ": '" + format->value + "' is not one of png|gif|bmp";

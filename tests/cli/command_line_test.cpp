@@ -203,6 +203,8 @@ TEST_F(CommandLine, LinuxFileRules) {
        "cannot write {dir}/plain.png/x.png: Not a directory"},
       {{"encode", "-s", "20", "-d", "1", "{dir}/my.dir"}, 1, "", "cannot write {dir}/my.dir: Is a directory"},
       {{"encode", "-s", "20", "-d", "1", "/dev/null"}, 0, "", ""},
+      {{"encode", "-s", "20", "-d", "1", "{dir}/my.dir/"}, 2, "", "{dir}/my.dir/: names a folder, not a file"},
+      {{"encode", "-s", "20", "-d", "1", "{dir}/.hidden"}, 0, "", "", {{".hidden.png", "PNG"}}},
   });
   EXPECT_FALSE(std::filesystem::exists(folder_.file("label.dat.png")));
   EXPECT_FALSE(std::filesystem::exists("/dev/null.png"));

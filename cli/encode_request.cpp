@@ -12,7 +12,6 @@
 #include "cli/symbology_choice.h"
 #include "engine/barcode_symbol.h"
 #include "engine/dispatch.h"
-#include "engine/encoder_table.h"
 #include "engine/result.h"
 #include "engine/symbology_names.h"
 #include "platform/kernel/codepage.h"
@@ -275,8 +274,6 @@ RequestProblem read_encode_request(const ParsedOptions& options, EncodeRequest& 
 
   int encoded_as = symbology_fate(request.symbology).encoded_as;
   const SymbologyName& name = *find_symbology_number(encoded_as);
-  if (find_encoder(encoded_as) == nullptr)
-    return refused(as_typed(options, "symbology") + ": " + name.title + " is not available in this build");
 
   const OptionValue* data = options.find("data");
   OptionValue no_data{"-d", ""};

@@ -116,7 +116,7 @@ TEST(Kernels, MatchTheirFormulasAtSamplePoints) {
       EXPECT_NEAR(c.kernel(x), c.formula(x), 2e-5) << c.name << " at " << x;
     }
   }
-  // The Part's corner points, exactly.
+  // The kernel's values at its knots, exactly.
   EXPECT_EQ(TxImage::KernelCubic(0), 1.0f);
   EXPECT_EQ(TxImage::KernelCubic(1), 0.0f);
   EXPECT_EQ(TxImage::KernelLanczosSinc(7, 6), 0.0f);

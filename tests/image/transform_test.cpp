@@ -1,5 +1,5 @@
 // Geometric transforms: right-angle turns, flips and crops against Pillow,
-// the Part's examples, alpha and selection planes, and failures that leave
+// worked examples, alpha and selection planes, and failures that leave
 // the image as it was.
 #include <gtest/gtest.h>
 

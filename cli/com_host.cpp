@@ -1,9 +1,11 @@
 #include "cli/com_host.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdio>
 
 #include "com/identifiers.h"
-#include "com/module_resources.h"
 #include "platform/com/objbase.h"
 #include "platform/com/registry.h"
 
@@ -56,7 +58,16 @@ IDispatch* from_module(const std::string& path, std::string& error) {
 
 }  // namespace
 
-std::string installed_module_path() { return module_file_path(); }
+// The module is found as the loader finds a library the program needs: by its
+// file name along the program's run path.
+std::string installed_module_path() {
+  void* module = dlopen(TRESSLIN_MODULE_NAME, RTLD_LAZY | RTLD_LOCAL);
+  if (module == nullptr) return TRESSLIN_MODULE_NAME;
+  const link_map* map = nullptr;
+  std::string path = dlinfo(module, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr ? map->l_name : TRESSLIN_MODULE_NAME;
+  dlclose(module);
+  return path;
+}
 
 IDispatch* create_encode_service(const std::string& module_path, std::string& error) {
   if (!module_path.empty()) return from_module(module_path, error);

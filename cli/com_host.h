@@ -7,7 +7,8 @@
 
 #include "platform/com/oaidl.h"
 
-// The module the program was linked with, found beside it.
+// The module, found beside the program or in ../lib along its run path (its
+// bare file name when it cannot be loaded).
 std::string installed_module_path();
 
 // Tresslin.EncodeService's IDispatch: by its ProgID through the registry, or,

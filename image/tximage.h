@@ -6,8 +6,9 @@
 
 #include <cstdio>
 
-#include "image/txfile.h"
-#include "platform/win_types.h"
+#include <tresslin/export.h>
+#include <tresslin/txfile.h>
+#include <tresslin/win_types.h>
 
 // Image format numbers.
 enum ImageFormat : DWORD {
@@ -20,7 +21,7 @@ enum ImageFormat : DWORD {
 // Create refuses images whose width × height × bpp / 256 exceeds this.
 constexpr unsigned long long TXIMAGE_MAX_MEMORY = 256000000;
 
-class TxImage {
+class TRESSLIN_API TxImage {
  public:
   // The info record; copied as one unit (pointers included) by CopyInfo,
   // Copy, Ghost and Transfer.

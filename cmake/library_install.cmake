@@ -19,6 +19,7 @@ set(TRESSLIN_PUBLIC_HEADERS
   com/com_types.h platform/com/com_types.h
   com/guid.h platform/com/guid.h
   com/hresult.h platform/com/hresult.h
+  com/hresult_name.h platform/com/hresult_name.h
   com/unknwn.h platform/com/unknwn.h
   com/bstr.h platform/com/bstr.h
   com/variant.h platform/com/variant.h

@@ -69,7 +69,8 @@ std::string set_text(const TextOption& option) {
 // The component's numeric properties are 16 bits wide; values beyond them
 // are refused rather than cut.
 std::string set_number(const NumberOption& option) {
-  if (option.value < std::numeric_limits<std::int16_t>::min() || option.value > std::numeric_limits<std::int16_t>::max())
+  using Property = std::numeric_limits<std::int16_t>;
+  if (option.value < Property::min() || option.value > Property::max())
     return "error: " + std::string(option.name) + " is out of range (-32768 to 32767)";
   *option.field = option.value;
   return {};
@@ -161,8 +162,8 @@ extern "C" int tresslin_encode(const tresslin_options* options, tresslin_format 
   if (options == nullptr || out == nullptr || out_size == nullptr)
     return fail_with(TRESSLIN_ERROR_ARGUMENT, "error: options, out and out_size must not be null", error, error_size);
   if (!known_format(format))
-    return fail_with(TRESSLIN_ERROR_ARGUMENT, "error: the format is none of TRESSLIN_BMP, TRESSLIN_GIF and TRESSLIN_PNG",
-                     error, error_size);
+    return fail_with(TRESSLIN_ERROR_ARGUMENT,
+                     "error: the format is none of TRESSLIN_BMP, TRESSLIN_GIF and TRESSLIN_PNG", error, error_size);
   std::lock_guard<std::mutex> lock(engine_lock);
   return encode_picture(*options, format, out, out_size, error, error_size);
 }

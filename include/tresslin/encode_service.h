@@ -18,6 +18,7 @@
 #include <tresslin/iencode_service.h>
 #include <tresslin/com/bstr.h>
 #include <tresslin/com/hresult.h>
+#include <tresslin/com/hresult_name.h>
 #include <tresslin/com/oaidl.h>
 #include <tresslin/com/objbase.h>
 #include <tresslin/com/variant.h>

@@ -47,12 +47,16 @@ typedef enum tresslin_format {
 /* What tresslin_encode returns. */
 typedef enum tresslin_result {
   TRESSLIN_OK = 0,
-  TRESSLIN_ERROR_ARGUMENT = 1, /* a null pointer, an unknown format, or a text
-                                  that is not UTF-8, too long for its option,
-                                  or has a character the engine cannot draw */
-  TRESSLIN_ERROR_ENCODE = 2,   /* the data cannot be encoded in the symbology */
-  TRESSLIN_ERROR_PICTURE = 3   /* the picture cannot be painted or written,
-                                  e.g. too large or out of memory */
+  TRESSLIN_ERROR_ARGUMENT = 1, /* a null pointer, an unknown format, a number
+                                  beyond the 16 bits of its property, or a
+                                  text that is not UTF-8, too long for its
+                                  option, or has a character the engine
+                                  cannot draw */
+  TRESSLIN_ERROR_ENCODE = 2,   /* the data cannot be encoded in the symbology,
+                                  the symbology is refused, or the picture
+                                  would be too large */
+  TRESSLIN_ERROR_PICTURE = 3   /* the picture cannot be written, e.g. out of
+                                  memory */
 } tresslin_result;
 
 /* Values of text_align: one horizontal and one vertical choice, added. */

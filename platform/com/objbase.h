@@ -34,7 +34,8 @@ TRESSLIN_API void CoFreeUnusedLibraries();
 
 // The class object of clsid from the server at module_path, registered or
 // not (the runtime's own loader, for hosts that find a server beside them).
-TRESSLIN_API HRESULT get_class_object_from_module(const std::string& module_path, REFCLSID clsid, REFIID riid, void** object);
+TRESSLIN_API HRESULT get_class_object_from_module(const std::string& module_path, REFCLSID clsid, REFIID riid,
+                                                  void** object);
 // Runs the server's DllRegisterServer (or DllUnregisterServer).
 TRESSLIN_API HRESULT register_module(const std::string& module_path, bool registering);
 // Why the last load on this thread failed (the loader's message), or empty.

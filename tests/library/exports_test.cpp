@@ -24,7 +24,7 @@ const std::set<std::string> EXPORTED_FUNCTIONS = {
     "SysAllocString", "SysAllocStringLen", "SysAllocStringByteLen", "SysReAllocString", "SysFreeString",
     "SysStringLen", "SysStringByteLen", "bstr_from", "utf16_from_utf8", "utf8_from_utf16",
     "VariantInit", "VariantClear", "VariantCopy", "VariantChangeType", "variant_from_long", "variant_from_text",
-    "guid_to_string", "guid_from_string", "StringFromGUID2", "IIDFromString",
+    "guid_to_string", "guid_from_string", "StringFromGUID2", "IIDFromString", "hresult_name",
 };
 
 // Every member, virtual table and type information of these classes.

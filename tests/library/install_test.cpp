@@ -94,7 +94,7 @@ TEST_F(Installed, HeadersCompileAloneWithOnlyThePrefixOnTheIncludePath) {
   std::vector<fs::path> headers;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(prefix_ + "/include/tresslin"))
     if (entry.path().extension() == ".h") headers.push_back(entry.path());
-  ASSERT_GE(headers.size(), 17u);
+  ASSERT_GE(headers.size(), 18u);
   std::string log = folder_->file("headers.log");
   std::string compile = "c++ -std=c++20 -Wall -Wextra -Werror -fsyntax-only -x c++ -I '" + prefix_ + "/include' -";
   for (const fs::path& header : headers) {

@@ -1,9 +1,8 @@
 #include "cli/com_host.h"
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "com/identifiers.h"
 #include "platform/com/hresult_name.h"
@@ -42,15 +41,17 @@ IDispatch* from_module(const std::string& path, std::string& error) {
 
 }  // namespace
 
-// The module is found as the loader finds a library the program needs: by its
-// file name along the program's run path.
+// The folders of the program's run path, searched here rather than by
+// dlopen: under a sanitizer, dlopen is called from the sanitizer's library
+// and would search that library's run path instead of the program's.
 std::string installed_module_path() {
-  void* module = dlopen(TRESSLIN_MODULE_NAME, RTLD_LAZY | RTLD_LOCAL);
-  if (module == nullptr) return TRESSLIN_MODULE_NAME;
-  const link_map* map = nullptr;
-  std::string path = dlinfo(module, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr ? map->l_name : TRESSLIN_MODULE_NAME;
-  dlclose(module);
-  return path;
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+  for (const char* relative : {".", "../lib"}) {
+    std::filesystem::path candidate = folder / relative / TRESSLIN_MODULE_NAME;
+    if (std::filesystem::exists(candidate, error)) return std::filesystem::canonical(candidate, error).string();
+  }
+  return TRESSLIN_MODULE_NAME;
 }
 
 IDispatch* create_encode_service(const std::string& module_path, std::string& error) {

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 // Runs a shell command with its output in log; true when it exits with 0.
 bool run(const std::string& command, const std::string& log) {
-  return std::system((command + " > '" + log + "' 2>&1").c_str()) == 0;
+  return std::system(("(" + command + ") > '" + log + "' 2>&1").c_str()) == 0;
 }
 
 std::string text_of(const std::string& path) {

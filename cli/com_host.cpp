@@ -1,37 +1,22 @@
 #include "cli/com_host.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "com/identifiers.h"
-#include "com/module_resources.h"
+#include "platform/com/hresult_name.h"
 #include "platform/com/objbase.h"
 #include "platform/com/registry.h"
 
 namespace {
 
-struct NamedCode {
+// Codes whose runtime name would tell a user less than a phrase does.
+struct DescribedCode {
   HRESULT code;
-  const char* name;
+  const char* text;
 };
-constexpr NamedCode NAMED_CODES[] = {
-    {E_NOTIMPL, "E_NOTIMPL"},
-    {E_NOINTERFACE, "E_NOINTERFACE"},
-    {E_POINTER, "E_POINTER"},
-    {E_FAIL, "E_FAIL"},
-    {E_OUTOFMEMORY, "E_OUTOFMEMORY"},
-    {E_INVALIDARG, "E_INVALIDARG"},
-    {CLASS_E_CLASSNOTAVAILABLE, "CLASS_E_CLASSNOTAVAILABLE"},
-    {REGDB_E_CLASSNOTREG, "REGDB_E_CLASSNOTREG"},
-    {CO_E_CLASSSTRING, "CO_E_CLASSSTRING"},
-    {CO_E_ERRORINDLL, "CO_E_ERRORINDLL"},
-    {SELFREG_E_CLASS, "SELFREG_E_CLASS"},
-    {SELFREG_E_TYPELIB, "SELFREG_E_TYPELIB"},
-    {DISP_E_MEMBERNOTFOUND, "DISP_E_MEMBERNOTFOUND"},
-    {DISP_E_TYPEMISMATCH, "DISP_E_TYPEMISMATCH"},
-    {DISP_E_UNKNOWNNAME, "DISP_E_UNKNOWNNAME"},
-    {DISP_E_EXCEPTION, "DISP_E_EXCEPTION"},
-    {DISP_E_OVERFLOW, "DISP_E_OVERFLOW"},
-    {DISP_E_BADPARAMCOUNT, "DISP_E_BADPARAMCOUNT"},
+constexpr DescribedCode DESCRIBED_CODES[] = {
     {HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND), "the module cannot be loaded"},
     {HRESULT_FROM_WIN32(ERROR_CANTWRITE), "the registry cannot be written"},
     {HRESULT_FROM_WIN32(ERROR_CANTOPEN), "the registry cannot be opened"},
@@ -56,7 +41,18 @@ IDispatch* from_module(const std::string& path, std::string& error) {
 
 }  // namespace
 
-std::string installed_module_path() { return module_file_path(); }
+// The folders of the program's run path, searched here rather than by
+// dlopen: under a sanitizer, dlopen is called from the sanitizer's library
+// and would search that library's run path instead of the program's.
+std::string installed_module_path() {
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+  for (const char* relative : {".", "../lib"}) {
+    std::filesystem::path candidate = folder / relative / TRESSLIN_MODULE_NAME;
+    if (std::filesystem::exists(candidate, error)) return std::filesystem::canonical(candidate, error).string();
+  }
+  return TRESSLIN_MODULE_NAME;
+}
 
 IDispatch* create_encode_service(const std::string& module_path, std::string& error) {
   if (!module_path.empty()) return from_module(module_path, error);
@@ -79,7 +75,8 @@ IDispatch* create_encode_service(const std::string& module_path, std::string& er
 std::string hresult_text(HRESULT hr) {
   char code[16];
   std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
-  for (const NamedCode& named : NAMED_CODES)
-    if (named.code == hr) return std::string(named.name) + " (" + code + ")";
-  return code;
+  for (const DescribedCode& described : DESCRIBED_CODES)
+    if (described.code == hr) return std::string(described.text) + " (" + code + ")";
+  const char* name = hresult_name(hr);
+  return name != nullptr ? std::string(name) + " (" + code + ")" : code;
 }

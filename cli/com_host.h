@@ -7,7 +7,8 @@
 
 #include "platform/com/oaidl.h"
 
-// The module the program was linked with, found beside it.
+// The module's file beside the program (build tree) or in ../lib (installed);
+// its bare file name when neither exists.
 std::string installed_module_path();
 
 // Tresslin.EncodeService's IDispatch: by its ProgID through the registry, or,

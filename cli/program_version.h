@@ -3,6 +3,6 @@
 
 #include <cstdio>
 
-// The program's version, the module's file version from its version
-// resource, and the image library's version text.
+// The program's version, the version of the module it loads and that
+// module's path, and the image library's version text.
 void print_version(std::FILE* out);

@@ -1,39 +1,22 @@
 #include "com/encode_to_file.h"
 
-#include <cstring>
 #include <optional>
 #include <string>
 
-#include "com/exact_palette.h"
 #include "com/text_settings.h"
-#include "engine/dispatch.h"
+#include "com/workspace_picture.h"
 #include "engine/result.h"
 #include "image/tximage.h"
 #include "platform/com/bstr.h"
-#include "render/renderer.h"
 
 namespace {
 
 constexpr const char* NO_FORMAT = "error: the file name's extension chooses no image format (BMP, GIF or PNG)";
 constexpr const char* NOT_UNICODE = "error: the file name is not valid UTF-16 text";
-constexpr const char* CANNOT_CREATE = "error: the file cannot be created";
 
 bool refuse(BarcodeSymbol& symbol, const char* message) {
   fail(symbol, RESULT_INVALID_INPUT, message);
   return false;
-}
-
-bool refuse_image(BarcodeSymbol& symbol, const TxImage& image) {
-  const char* reason = image.GetLastError();
-  if (reason == nullptr || *reason == '\0') return refuse(symbol, CANNOT_CREATE);
-  return refuse(symbol, ("error: " + std::string(reason)).c_str());
-}
-
-// Setting texts were checked when they were set: they fit their fields.
-void copy_setting(char* field, std::size_t size, const char* value) {
-  std::size_t length = strnlen(value, size - 1);
-  std::memcpy(field, value, length);
-  field[length] = '\0';
 }
 
 bool equal_ignoring_ascii_case(std::string_view text, std::string_view upper) {
@@ -71,20 +54,13 @@ bool encode_workspace_to_file(std::u16string_view file_name) {
   std::optional<std::string> name = utf8_from_utf16(file_name);
   if (!name || name->find('\0') != std::string::npos) return refuse(symbol, NOT_UNICODE);
 
-  copy_setting(symbol.font_name, sizeof symbol.font_name, workspace.char_set_value);
-  copy_setting(symbol.prefix, sizeof symbol.prefix, workspace.prefix_value);
-  copy_setting(symbol.suffix, sizeof symbol.suffix, workspace.surfix_value);
-  if (is_error(encode_symbol(symbol, symbol.data_text))) return false;
-  HBITMAP bitmap = paint_symbol(symbol);
+  HBITMAP bitmap = paint_workspace();
   if (bitmap == nullptr) return false;
 
   DWORD format = choose_format(*name);
   if (format == FORMAT_UNKNOWN) return refuse(symbol, NO_FORMAT);
-  TxImage image;
-  if (!image.CreateFromHBITMAP(bitmap, nullptr)) return refuse_image(symbol, image);
-  // A GIF of at most 256 colours is written as one image, not a mosaic.
-  TxImage indexed;
-  TxImage& picture = format == FORMAT_GIF && make_exact_palette_image(image, indexed) ? indexed : image;
+  TxImage picture;
+  if (!picture_for_format(bitmap, format, picture)) return false;
   if (!picture.Save(name->c_str(), format)) return refuse_image(symbol, picture);
   return true;
 }

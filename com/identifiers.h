@@ -3,7 +3,7 @@
 // the ones the registry script and the type library carry.
 #pragma once
 
-#include "platform/com/guid.h"
+#include <tresslin/com/guid.h>
 
 #define TRESSLIN_CLSID_TEXT "CE17E639-949F-45AA-9AAD-841601C76095"
 #define TRESSLIN_IID_TEXT "3B00A274-8300-4A18-BEBC-0E8C58E2834A"

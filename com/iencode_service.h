@@ -3,8 +3,8 @@
 // property's get slot comes directly before its put slot.
 #pragma once
 
-#include "com/identifiers.h"
-#include "platform/com/oaidl.h"
+#include <tresslin/identifiers.h>
+#include <tresslin/com/oaidl.h>
 
 class IEncodeService : public IDispatch {
  public:

@@ -1,6 +1,8 @@
-// The module's lock count, its exports (C linkage, found by name by hosts),
-// and the type information its objects serve IDispatch from.
+// The module's lock count and the type information its objects serve
+// IDispatch from. Its exports are declared in <tresslin/encode_service.h>.
 #pragma once
+
+#include <tresslin/encode_service.h>
 
 #include "platform/com/oaidl.h"
 
@@ -14,10 +16,3 @@ LONG module_lock_count();
 // library resource on first use; the module owns it. Null when the resource
 // cannot be read.
 ITypeInfo* encode_service_type_info();
-
-extern "C" {
-HRESULT DllCanUnloadNow();
-HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object);
-HRESULT DllRegisterServer();
-HRESULT DllUnregisterServer();
-}

@@ -8,10 +8,11 @@
 
 #include <cstdio>
 
-#include "image/txfile.h"
-#include "image/tximage.h"
+#include <tresslin/export.h>
+#include <tresslin/txfile.h>
+#include <tresslin/tximage.h>
 
-class TxImageGIF : public TxImage {
+class TRESSLIN_API TxImageGIF : public TxImage {
  public:
   // Codec option values for FORMAT_GIF.
   static constexpr DWORD COMPRESS_LZW = 0;

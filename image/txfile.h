@@ -6,9 +6,10 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "platform/win_types.h"
+#include <tresslin/export.h>
+#include <tresslin/win_types.h>
 
-class TxFile {
+class TRESSLIN_API TxFile {
  public:
   TxFile() = default;
   TxFile(const TxFile&) = default;
@@ -32,7 +33,7 @@ class TxFile {
 
 // A stream over a stdio FILE*. A FILE* handed to the constructor is attached:
 // the object never closes it. Only a file opened by Open() is owned.
-class TxIOFile : public TxFile {
+class TRESSLIN_API TxIOFile : public TxFile {
  public:
   explicit TxIOFile(FILE* fp = nullptr);
   // A copy is attached to the same FILE* and never closes it.
@@ -61,7 +62,7 @@ class TxIOFile : public TxFile {
 // A stream over a heap buffer that grows in 4096-byte pages as it is written.
 // A buffer handed to the constructor is attached (not freed) until a write
 // grows it; the stream owns a buffer it allocated or reallocated.
-class TxMemFile : public TxFile {
+class TRESSLIN_API TxMemFile : public TxFile {
  public:
   // The largest number of bytes a memory stream can hold.
   static constexpr unsigned long long MAX_LENGTH = 0xFFFFFFFFull;

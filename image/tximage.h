@@ -6,8 +6,9 @@
 
 #include <cstdio>
 
-#include "image/txfile.h"
-#include "platform/win_types.h"
+#include <tresslin/export.h>
+#include <tresslin/txfile.h>
+#include <tresslin/win_types.h>
 
 // Image format numbers.
 enum ImageFormat : DWORD {
@@ -21,7 +22,7 @@ enum ImageFormat : DWORD {
 constexpr unsigned long long TXIMAGE_MAX_MEMORY = 256000000;
 
 // Geometry of the area averaging: float points and rectangles
-class TxPoint2 {
+class TRESSLIN_API TxPoint2 {
  public:
   TxPoint2();
   TxPoint2(float x, float y);
@@ -34,7 +35,7 @@ class TxPoint2 {
   float y;
 };
 
-class TxRect2 {
+class TRESSLIN_API TxRect2 {
  public:
   TxRect2();
   TxRect2(float x1, float y1, float x2, float y2);
@@ -52,7 +53,7 @@ class TxRect2 {
 };
 // End of geometry of the area averaging
 
-class TxImage {
+class TRESSLIN_API TxImage {
  public:
   // The info record; copied as one unit (pointers included) by CopyInfo,
   // Copy, Ghost and Transfer.

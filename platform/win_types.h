@@ -2,6 +2,13 @@
 // aliases, colour values, geometry and the device-independent bitmap headers.
 // Sizes and field orders are those of the platform, so that packed DIBs and BMP
 // files read and write byte for byte.
+//
+// Programs include this header through the image library's, often beside
+// headers of their own that define TRUE, FALSE, RGB, min or max as macros.
+// It defines no macro of its own: TRUE and FALSE are constants, left out when
+// the program already has them as macros, and RGB and the colour accessors
+// are functions whose names are written in parentheses, so that a macro of
+// the same name does not expand there.
 #pragma once
 
 #include <cstdint>
@@ -21,18 +28,22 @@ using LPCSTR = const char*;
 using LPVOID = void*;
 using LPCVOID = const void*;
 
+#ifndef TRUE
 constexpr BOOL TRUE = 1;
+#endif
+#ifndef FALSE
 constexpr BOOL FALSE = 0;
+#endif
 
 // 0x00BBGGRR: red in the low byte.
 using COLORREF = DWORD;
 
-constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
+constexpr COLORREF(RGB)(BYTE r, BYTE g, BYTE b) {
   return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
 }
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+constexpr BYTE(GetRValue)(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
+constexpr BYTE(GetGValue)(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
+constexpr BYTE(GetBValue)(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
 
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include <tresslin/win_types.h>
 
 using OLECHAR = char16_t;
 using LPOLESTR = OLECHAR*;

@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/com/com_types.h"
-#include "platform/com/hresult.h"
+#include <tresslin/export.h>
+#include <tresslin/com/com_types.h>
+#include <tresslin/com/hresult.h>
 
 struct GUID {
   DWORD Data1;
@@ -34,14 +35,14 @@ inline bool IsEqualCLSID(REFCLSID a, REFCLSID b) { return a == b; }
 constexpr int GUID_STRING_LENGTH = 38;  // without the terminator
 
 // Upper-case form in braces.
-std::string guid_to_string(REFGUID guid);
+TRESSLIN_API std::string guid_to_string(REFGUID guid);
 // Accepts the braced form only, hexadecimal digits of either case.
-std::optional<GUID> guid_from_string(std::string_view text);
+TRESSLIN_API std::optional<GUID> guid_from_string(std::string_view text);
 
 // Writes the braced form and its terminator; returns the characters written
 // with the terminator (39), or 0 when max_chars is too small.
-int StringFromGUID2(REFGUID guid, LPOLESTR text, int max_chars);
-HRESULT IIDFromString(LPCOLESTR text, IID* iid);
+TRESSLIN_API int StringFromGUID2(REFGUID guid, LPOLESTR text, int max_chars);
+TRESSLIN_API HRESULT IIDFromString(LPCOLESTR text, IID* iid);
 
 constexpr GUID GUID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 constexpr IID IID_NULL = GUID_NULL;

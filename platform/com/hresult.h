@@ -2,7 +2,7 @@
 // numbers, and the Win32 error codes the registry calls return.
 #pragma once
 
-#include "platform/win_types.h"
+#include <tresslin/win_types.h>
 
 using HRESULT = LONG;
 using SCODE = LONG;

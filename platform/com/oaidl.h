@@ -5,9 +5,9 @@
 // and answers E_NOTIMPL for the rest.
 #pragma once
 
-#include "platform/com/com_types.h"
-#include "platform/com/unknwn.h"
-#include "platform/com/variant.h"
+#include <tresslin/com/com_types.h>
+#include <tresslin/com/unknwn.h>
+#include <tresslin/com/variant.h>
 
 constexpr DISPID DISPID_UNKNOWN = -1;
 constexpr DISPID DISPID_VALUE = 0;

@@ -80,6 +80,14 @@ HRESULT register_module(const std::string& module_path, bool registering) {
   return FAILED(hr) ? hr : entry();
 }
 
+std::string module_export_text(const std::string& module_path, const char* name) {
+  using TextFunction = const char* (*)();
+  TextFunction function = nullptr;
+  if (FAILED(find_export(module_path, name, function))) return {};
+  const char* text = function();
+  return text != nullptr ? text : "";
+}
+
 std::string module_load_error() { return load_error; }
 
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void* server_info, REFIID riid, void** object) {

@@ -5,9 +5,9 @@
 // the ordinary SysV calling convention with the object pointer first.
 #pragma once
 
-#include "platform/com/com_types.h"
-#include "platform/com/guid.h"
-#include "platform/com/hresult.h"
+#include <tresslin/com/com_types.h>
+#include <tresslin/com/guid.h>
+#include <tresslin/com/hresult.h>
 
 class IUnknown {
  public:

@@ -5,9 +5,10 @@
 
 #include <string_view>
 
-#include "platform/com/com_types.h"
-#include "platform/com/hresult.h"
-#include "platform/com/unknwn.h"
+#include <tresslin/export.h>
+#include <tresslin/com/com_types.h>
+#include <tresslin/com/hresult.h>
+#include <tresslin/com/unknwn.h>
 
 class IDispatch;
 
@@ -102,21 +103,21 @@ static_assert(sizeof(VARIANT) == 24);
 constexpr USHORT VARIANT_NOVALUEPROP = 0x01;
 constexpr USHORT VARIANT_ALPHABOOL = 0x02;
 
-void VariantInit(VARIANTARG* value);
+TRESSLIN_API void VariantInit(VARIANTARG* value);
 // Frees an owned BSTR, releases an owned interface pointer, and leaves
 // VT_EMPTY. By-reference values own nothing.
-HRESULT VariantClear(VARIANTARG* value);
+TRESSLIN_API HRESULT VariantClear(VARIANTARG* value);
 // Deep copy: BSTRs are duplicated, interface pointers AddRef'ed.
-HRESULT VariantCopy(VARIANTARG* target, const VARIANTARG* source);
+TRESSLIN_API HRESULT VariantCopy(VARIANTARG* target, const VARIANTARG* source);
 // Converts source (by-reference values are read through) into target of
 // type vt. DISP_E_TYPEMISMATCH when the value has no form of that type,
 // DISP_E_OVERFLOW when it does not fit, DISP_E_BADVARTYPE for a type tag
 // this runtime does not know. target may be source; on failure target is
 // left unchanged.
-HRESULT VariantChangeType(VARIANTARG* target, const VARIANTARG* source, USHORT flags, VARTYPE vt);
+TRESSLIN_API HRESULT VariantChangeType(VARIANTARG* target, const VARIANTARG* source, USHORT flags, VARTYPE vt);
 
 // A VT_I4 value.
-VARIANT variant_from_long(LONG value);
+TRESSLIN_API VARIANT variant_from_long(LONG value);
 // A VT_BSTR value owning a new copy of text (VariantClear frees it); VT_EMPTY
 // when the string cannot be allocated.
-VARIANT variant_from_text(std::u16string_view text);
+TRESSLIN_API VARIANT variant_from_text(std::u16string_view text);

@@ -32,11 +32,10 @@ bool key_exists(const std::string& name) {
 }
 
 TEST(Module, ExportsItsFourEntryPointsByName) {
-  void* module = dlopen(module_file_path(), RTLD_NOW | RTLD_NOLOAD);
-  ASSERT_NE(module, nullptr) << module_file_path();
+  void* module = dlopen(TRESSLIN_MODULE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr) << dlerror();
   for (const char* name : {"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer"})
     EXPECT_NE(dlsym(module, name), nullptr) << name;
-  EXPECT_EQ(dlsym(module, "DllGetClassObject"), reinterpret_cast<void*>(&DllGetClassObject));
   dlclose(module);
 }
 
@@ -170,7 +169,7 @@ TEST_F(ModuleRegistration, RegistersTheScriptsKeysAndRemovesThemAgain) {
 }
 
 TEST_F(ModuleRegistration, HostsCreateTheObjectByProgIDThroughTheRegistry) {
-  ASSERT_EQ(DllRegisterServer(), S_OK);
+  ASSERT_EQ(register_module(TRESSLIN_MODULE, true), S_OK);
   CLSID clsid;
   ASSERT_EQ(CLSIDFromString(u"Tresslin.EncodeService", &clsid), S_OK);
   IDispatch* object = nullptr;
@@ -187,7 +186,7 @@ TEST_F(ModuleRegistration, HostsCreateTheObjectByProgIDThroughTheRegistry) {
   object->Release();
   EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void**>(&object)),
             REGDB_E_CLASSNOTREG);
-  ASSERT_EQ(DllUnregisterServer(), S_OK);
+  ASSERT_EQ(register_module(TRESSLIN_MODULE, false), S_OK);
   EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&object)),
             REGDB_E_CLASSNOTREG);
 }

@@ -1,0 +1,173 @@
+// The C interface of <tresslin/tresslin.h>. A call borrows the process-wide
+// Workspace under one lock, fills it from the options, runs the road that
+// Encode2File runs, and encodes the picture into memory instead of a file.
+
+#include <tresslin/tresslin.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <string>
+
+#include "com/workspace_picture.h"
+#include "engine/barcode_symbol.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/codepage.h"
+
+namespace {
+
+std::mutex engine_lock;
+
+// Puts the Workspace of the EncodeService objects aside for one call and
+// gives it back, settings and bitmap, when the call ends; the bitmap the call
+// painted is released.
+class BorrowedWorkspace {
+ public:
+  BorrowedWorkspace() : saved_(workspace) {
+    reset_workspace(workspace);
+    workspace.symbol_bitmap = nullptr;
+  }
+  BorrowedWorkspace(const BorrowedWorkspace&) = delete;
+  BorrowedWorkspace& operator=(const BorrowedWorkspace&) = delete;
+  ~BorrowedWorkspace() {
+    if (workspace.symbol_bitmap != nullptr) DeleteObject(workspace.symbol_bitmap);
+    workspace = saved_;
+  }
+
+ private:
+  Workspace saved_;
+};
+
+struct TextOption {
+  const char* name;
+  const char* value;
+  char* field;
+  std::size_t longest;
+};
+
+struct NumberOption {
+  const char* name;
+  std::int32_t value;
+  int* field;
+};
+
+// The text in the engine's code page, whole, or an error message.
+std::string set_text(const TextOption& option) {
+  std::string converted;
+  if (!ansi_from_utf8(option.value != nullptr ? option.value : "", converted))
+    return "error: " + std::string(option.name) +
+           " is not UTF-8 text or holds a character that Windows-1252 cannot represent";
+  if (converted.size() > option.longest)
+    return "error: " + std::string(option.name) + " is longer than " + std::to_string(option.longest) +
+           " characters";
+  std::memcpy(option.field, converted.c_str(), converted.size() + 1);
+  return {};
+}
+
+// The component's numeric properties are 16 bits wide; values beyond them
+// are refused rather than cut.
+std::string set_number(const NumberOption& option) {
+  using Property = std::numeric_limits<std::int16_t>;
+  if (option.value < Property::min() || option.value > Property::max())
+    return "error: " + std::string(option.name) + " is out of range (-32768 to 32767)";
+  *option.field = option.value;
+  return {};
+}
+
+std::string apply_options(const tresslin_options& options) {
+  BarcodeSymbol& symbol = workspace.symbol;
+  const NumberOption numbers[] = {
+      {"symbology", options.symbology, &symbol.symbology},
+      {"quiet_zone", options.quiet_zone, &symbol.white_space_width},
+      {"border_width", options.border_width, &symbol.border_width},
+      {"output_options", options.output_options, &symbol.output_options},
+      {"rotate_angle", options.rotate_angle, &symbol.rotate_angle},
+      {"char_size", options.char_size, &symbol.char_size},
+  };
+  const TextOption texts[] = {
+      {"data", options.data, symbol.data_text, DATA_TEXT_SIZE - 1},
+      {"font_name", options.font_name, workspace.char_set_value, FONT_NAME_SIZE - 1},
+      {"prefix", options.prefix, workspace.prefix_value, AFFIX_SIZE - 1},
+      {"suffix", options.suffix, workspace.surfix_value, AFFIX_SIZE - 1},
+  };
+  for (const NumberOption& number : numbers)
+    if (std::string error = set_number(number); !error.empty()) return error;
+  for (const TextOption& text : texts)
+    if (std::string error = set_text(text); !error.empty()) return error;
+  symbol.text_align = options.text_align;
+  symbol.fore_color = options.fore_color;
+  symbol.back_color = options.back_color;
+  return {};
+}
+
+void copy_message(const char* message, char* error, std::size_t error_size) {
+  if (error == nullptr || error_size == 0) return;
+  std::size_t length = strnlen(message, error_size - 1);
+  std::memcpy(error, message, length);
+  error[length] = '\0';
+}
+
+int fail_with(int result, const std::string& message, char* error, std::size_t error_size) {
+  copy_message(message.c_str(), error, error_size);
+  return result;
+}
+
+bool known_format(tresslin_format format) {
+  return format == TRESSLIN_BMP || format == TRESSLIN_GIF || format == TRESSLIN_PNG;
+}
+
+// Runs the road on the borrowed Workspace; the picture goes to out.
+int encode_picture(const tresslin_options& options, tresslin_format format, unsigned char** out,
+                   std::size_t* out_size, char* error, std::size_t error_size) {
+  BorrowedWorkspace borrowed;
+  BarcodeSymbol& symbol = workspace.symbol;
+  if (std::string refusal = apply_options(options); !refusal.empty())
+    return fail_with(TRESSLIN_ERROR_ARGUMENT, refusal, error, error_size);
+  HBITMAP bitmap = paint_workspace();
+  if (bitmap == nullptr) return fail_with(TRESSLIN_ERROR_ENCODE, symbol.error_text, error, error_size);
+  TxImage picture;
+  if (!picture_for_format(bitmap, format, picture))
+    return fail_with(TRESSLIN_ERROR_PICTURE, symbol.error_text, error, error_size);
+  BYTE* buffer = nullptr;
+  long size = 0;
+  if (!picture.Encode(buffer, size, format)) {
+    refuse_image(symbol, picture);
+    return fail_with(TRESSLIN_ERROR_PICTURE, symbol.error_text, error, error_size);
+  }
+  *out = buffer;
+  *out_size = static_cast<std::size_t>(size);
+  return fail_with(TRESSLIN_OK, symbol.error_text, error, error_size);
+}
+
+}  // namespace
+
+extern "C" void tresslin_options_init(tresslin_options* options) {
+  if (options == nullptr) return;
+  BarcodeSymbol defaults;
+  reset_symbol(defaults);
+  *options = tresslin_options{};
+  options->symbology = defaults.symbology;
+  options->quiet_zone = defaults.white_space_width;
+  options->fore_color = defaults.fore_color;
+  options->back_color = defaults.back_color;
+}
+
+extern "C" int tresslin_encode(const tresslin_options* options, tresslin_format format, unsigned char** out,
+                               size_t* out_size, char* error, size_t error_size) {
+  copy_message("", error, error_size);
+  if (out != nullptr) *out = nullptr;
+  if (out_size != nullptr) *out_size = 0;
+  if (options == nullptr || out == nullptr || out_size == nullptr)
+    return fail_with(TRESSLIN_ERROR_ARGUMENT, "error: options, out and out_size must not be null", error, error_size);
+  if (!known_format(format))
+    return fail_with(TRESSLIN_ERROR_ARGUMENT,
+                     "error: the format is none of TRESSLIN_BMP, TRESSLIN_GIF and TRESSLIN_PNG", error, error_size);
+  std::lock_guard<std::mutex> lock(engine_lock);
+  return encode_picture(*options, format, out, out_size, error, error_size);
+}
+
+extern "C" void tresslin_free(unsigned char* picture) { std::free(picture); }
+
+extern "C" const char* tresslin_version(void) { return TRESSLIN_VERSION; }

@@ -1,0 +1,21 @@
+// The part of the Encode2File road that does not depend on where the picture
+// goes: painting the Workspace's record and building the image a format is
+// written from. Encode2File saves that image to a file; the C interface
+// encodes it into memory.
+#pragma once
+
+#include "engine/barcode_symbol.h"
+#include "image/tximage.h"
+
+// Copies the setting texts into the record, encodes its data_text and paints
+// it; the bitmap stays in the Workspace. Null, with the message in the
+// record's error_text, when the encoder fails or nothing can be painted.
+HBITMAP paint_workspace();
+
+// Builds the image format is written from: the bitmap's pixels, reduced to
+// an exact palette for a GIF of at most 256 colours, so that it is written
+// as one image and not a mosaic. False with the message in error_text.
+bool picture_for_format(HBITMAP bitmap, DWORD format, TxImage& picture);
+
+// Puts the reason an image operation failed into error_text; returns false.
+bool refuse_image(BarcodeSymbol& symbol, const TxImage& image);

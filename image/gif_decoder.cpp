@@ -12,9 +12,11 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "image/gif_encoder.h"
 #include "image/gif_format.h"
+#include "image/gif_screen.h"
 
 using namespace gif_format;
 
@@ -26,7 +28,6 @@ constexpr short NO_LINE_BUFFER = -10;
 constexpr int END_OF_DATA = -2;
 constexpr int SCREEN_DESCRIPTOR_SIZE = 13;
 constexpr int IMAGE_DESCRIPTOR_SIZE = 9;
-constexpr int DISPOSAL_RESTORE_BACKGROUND = 2;
 // Interlaced images are stored in four passes: first rows and row steps.
 constexpr LONG PASS_START[] = {0, 4, 2, 1};
 constexpr LONG PASS_STEP[] = {8, 8, 4, 2};
@@ -76,10 +77,8 @@ struct TxImageGIF::ScreenState {
   WORD first_height = 0;
   // Decoding: the images decoded, the composed screen and the mosaic.
   long decoded = 0;
-  TxImage composed;
+  std::optional<GifScreen> composed;
   TxImage mosaic_image;
-  LONG background = -1;
-  int previous_disposal = 0;
   RGBQUAD mosaic_trans_color{};
   bool mosaic_transparent = false;
 };
@@ -141,9 +140,9 @@ bool TxImageGIF::Decode(FILE* file) {
 // Moves the decoded picture into this image, which keeps its own settings
 // and takes the frame's delay and the screen's transparency.
 bool TxImageGIF::FinishDecode(ScreenState& state) {
-  TxImage& result = state.mosaic ? state.mosaic_image : state.composed;
+  TxImage& result = state.mosaic ? state.mosaic_image : state.composed->Image();
   ImageInfo info = Info;
-  info.TransIndex = state.background;
+  if (!state.mosaic) info.TransIndex = state.composed->TransIndex();
   if (state.mosaic) {
     info.TransIndex = state.mosaic_transparent ? 0 : -1;
     info.TransColor = state.mosaic_trans_color;
@@ -228,7 +227,8 @@ bool TxImageGIF::ScanImage(TxFile* stream, ScreenState& state) {
       }
       ++state.count;
     }
-    SkipDataBlocks(stream);
+    get_byte(stream);  // the minimum code size
+    SkipSubBlocks(stream);
     std::memset(ControlBlock, 0, sizeof(ControlBlock));
     return true;
   }
@@ -251,8 +251,7 @@ bool TxImageGIF::ScanImage(TxFile* stream, ScreenState& state) {
     state.cancelled = true;
     return false;
   }
-  if (!ComposeFrame(frame, descriptor, state)) return false;
-  state.previous_disposal = disposal;
+  if (!ComposeFrame(frame, descriptor, entries, disposal, state)) return false;
   std::memset(ControlBlock, 0, sizeof(ControlBlock));
   return state.decoded++ < state.last_frame;
 }
@@ -277,9 +276,9 @@ void TxImageGIF::ReadImageData(TxImage& frame, TxFile* stream, const tag_image& 
   SkipDataBlocks(stream);
 }
 
-// Places a decoded frame: over the screen, by the previous frame's disposal
-// method, or into the mosaic at its offset.
-bool TxImageGIF::ComposeFrame(TxImage& frame, const tag_image& descriptor, ScreenState& state) {
+// Places a decoded frame: onto the screen, or into the mosaic at its offset.
+bool TxImageGIF::ComposeFrame(TxImage& frame, const tag_image& descriptor, int table_colors, int disposal,
+                              ScreenState& state) {
   const long screen_height = state.screen.scrheight;
   if (state.mosaic) {
     if (!state.mosaic_image.IsValid() &&
@@ -300,27 +299,8 @@ bool TxImageGIF::ComposeFrame(TxImage& frame, const tag_image& descriptor, Scree
     return true;
   }
 
-  TxImage& screen = state.composed;
-  if (state.decoded == 0) {
-    if (!screen.Create(state.screen.scrwidth, state.screen.scrheight, frame.GetBpp(), FORMAT_GIF)) return false;
-    screen.Clear(ControlBlock[3]);
-    state.background = frame.GetTransIndex();
-  } else if (state.previous_disposal == DISPOSAL_RESTORE_BACKGROUND) {
-    screen.Clear(state.background == -1 ? 255 : static_cast<BYTE>(state.background));
-  }
-  // The frame's opaque pixels, row by row from the frame's top.
-  const long trans = frame.GetTransIndex();
-  for (long row = 0; row < descriptor.h; ++row) {
-    const long screen_y = screen_height - descriptor.t - 1 - row;
-    const long frame_y = descriptor.h - 1 - row;
-    for (long x = 0; x < descriptor.w; ++x) {
-      const BYTE index = frame.GetPixelIndex(x, frame_y);
-      if (trans == -1 || index != static_cast<BYTE>(trans)) screen.SetPixelIndex(descriptor.l + x, screen_y, index);
-    }
-  }
-  // Only the frame's own entries: a small table must not be read past.
-  if (frame.GetPalette()) screen.SetPalette(frame.GetPalette(), frame.GetNumColors());
-  return true;
+  if (!state.composed) state.composed.emplace(state.screen.scrwidth, state.screen.scrheight);
+  return state.composed->Draw(frame, descriptor.l, descriptor.t, table_colors, disposal, ControlBlock[3]);
 }
 
 // ---- extensions --------------------------------------------------------------
@@ -434,7 +414,7 @@ bool TxImageGIF::ReadColorTable(TxFile* stream, BYTE flags, tag_TabCol& table) {
   return ReadBytes(stream, table.paleta, 3 * table.sogct);
 }
 
-// Passes over an image's data: the minimum code size and the sub-blocks.
+// Passes over the rest of an image's data after the decoder stopped.
 void TxImageGIF::SkipDataBlocks(TxFile* stream) {
   if (BlockBytesLeft < 0) {
     BlockBytesLeft = 0;  // the decoder met the terminator

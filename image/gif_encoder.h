@@ -247,7 +247,8 @@ class TxImageGIF : public TxImage {
   void ReadImageData(TxImage& frame, TxFile* stream, const tag_image& descriptor);
   void ScanFrames(TxFile* stream, ScreenState& state);
   bool ScanImage(TxFile* stream, ScreenState& state);
-  bool ComposeFrame(TxImage& frame, const tag_image& descriptor, ScreenState& state);
+  bool ComposeFrame(TxImage& frame, const tag_image& descriptor, int table_colors, int disposal,
+                    ScreenState& state);
   bool FinishDecode(ScreenState& state);
 
   bool WriteFailed = false;

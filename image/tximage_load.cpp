@@ -43,8 +43,11 @@ bool TxImage::Decode(TxFile* stream, DWORD format) {
     return codec ? codec->decode(*this, stream) : Fail(UNKNOWN_FORMAT);
   }
   const long start = stream->Tell();
+  char previous_error[sizeof(Info.LastError)];
+  std::memcpy(previous_error, Info.LastError, sizeof(previous_error));
   for (const ImageCodecs::Codec& codec : ImageCodecs::All()) {
     if (codec.decode(*this, stream)) return true;
+    std::memcpy(Info.LastError, previous_error, sizeof(previous_error));
     stream->Seek(start, SEEK_SET);
   }
   return Fail(UNKNOWN_FORMAT);

@@ -147,7 +147,7 @@ class TxImageGIF : public TxImage {
   short get_next_code(TxFile* stream);
   // Decodes one image's data into the iterator's image; bad_code_count
   // receives the codes that were beyond the table.
-  short decoder(TxFile* stream, CImageIterator* iter, short linewidth, int& bad_code_count);
+  short decoder(TxFile* stream, CImageIterator* iter, int linewidth, int& bad_code_count);
   // Stores one line of indices (one a byte); negative when the image is full.
   int out_line(CImageIterator* iter, BYTE* line, int length);
   short init_exp(short size);

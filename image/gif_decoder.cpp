@@ -83,10 +83,7 @@ bool TxImageGIF::Decode(TxFile* stream) {
   if (Info.Frame < 0 || Info.Frame >= Info.NumFrames) {
     return Fail(Info.NumFrames == 0 ? "GIF: no image found" : "GIF: frame out of range");
   }
-  // The mosaic form: no global table and many images, the first of which is
-  // smaller than the screen both ways.
-  state.mosaic = !state.has_global && Info.NumFrames > 1 && state.first_width != state.screen.scrwidth &&
-                 state.first_height != state.screen.scrheight;
+  state.mosaic = IsMosaic(state);
   if (state.mosaic && !FitsLimits(state.screen.scrwidth, state.screen.scrheight, 24)) {
     return Fail("TXIMAGE_MAX_MEMORY exceeded");
   }
@@ -125,6 +122,19 @@ bool TxImageGIF::FinishDecode(ScreenState& state) {
   info.LastColorValid = false;
   result.Info = info;
   return Transfer(result) || Fail("GIF: a ghost image cannot take a decoded picture");
+}
+
+// The mosaic form: no global table and many images, the first of which is
+// smaller than the screen both ways, or is the encoder's first tile of a
+// picture at most one tile wide or high.
+bool TxImageGIF::IsMosaic(const ScreenState& state) const {
+  const long width = state.screen.scrwidth;
+  const long height = state.screen.scrheight;
+  const bool smaller_both_ways = state.first_width != width && state.first_height != height;
+  const bool first_tile = state.first_width == std::min(width, TILE_WIDTH) &&
+                          state.first_height == std::min(height, TILE_HEIGHT) &&
+                          (state.first_width != width || state.first_height != height);
+  return !state.has_global && Info.NumFrames > 1 && (smaller_both_ways || first_tile);
 }
 
 int TxImageGIF::get_num_frames(TxFile* stream, ScreenState& state) {

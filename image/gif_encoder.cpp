@@ -15,8 +15,6 @@ using namespace gif_format;
 namespace {
 
 constexpr LONG MAX_GIF_VALUE = 65535;  // the 16-bit size and offset fields
-constexpr long TILE_WIDTH = 17;
-constexpr long TILE_HEIGHT = 15;
 
 }  // namespace
 

@@ -243,6 +243,7 @@ class TxImageGIF : public TxImage {
   int NextDataByte(TxFile* stream);
   void SkipDataBlocks(TxFile* stream);
   void SkipSubBlocks(TxFile* stream);
+  bool IsMosaic(const ScreenState& state) const;
   bool FrameFits(const tag_image& descriptor, int depth, const ScreenState& state) const;
   void ReadImageData(TxImage& frame, TxFile* stream, const tag_image& descriptor);
   void ScanFrames(TxFile* stream, ScreenState& state);

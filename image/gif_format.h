@@ -34,6 +34,11 @@ constexpr BYTE COLOR_TABLE_FLAG = 0x80;
 constexpr BYTE INTERLACE_FLAG = 0x40;
 constexpr BYTE TABLE_SIZE_MASK = 0x07;
 
+// The encoder's mosaic form cuts a true-colour picture into tiles of at most
+// this size, each with its own colour table, from the top-left corner.
+constexpr long TILE_WIDTH = 17;
+constexpr long TILE_HEIGHT = 15;
+
 constexpr int MAX_BITS = 12;
 constexpr int MAX_CODES = 1 << MAX_BITS;  // 4096
 constexpr int MAX_COMMENT = 255;

@@ -207,9 +207,10 @@ class TxImage {
   // End of saving, import and codecs
 
   // Loading
-  // (declarations of this block are kept by image/tximage_load.cpp; the
-  // constructors load as Load or Decode do and leave an empty image with
-  // LastError set when that fails)
+  // (declarations of this block are kept by image/tximage_load.cpp, but
+  // FitsLimits, kept beside Create in image/tximage.cpp; the constructors
+  // load as Load or Decode do and leave an empty image with LastError set
+  // when that fails)
   TxImage(const char* filename, DWORD format);
   TxImage(FILE* file, DWORD format);
   TxImage(TxFile* stream, DWORD format);

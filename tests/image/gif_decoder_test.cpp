@@ -148,26 +148,33 @@ TEST(GifDecode, OurFilesLoadBackExactly) {
 }
 
 // More than 256 colours: the tiles come back as one 24-bit picture, with
-// the transparent colour when the source had one.
+// the transparent colour when the source had one; also when the picture is
+// one tile wide or high. A picture of one tile is one image of 8 bits.
 TEST(GifDecode, MosaicIsReassembledIntoTrueColour) {
-  for (bool transparent : {false, true}) {
-    TxImage image(61, 47, 24);
-    fill_pattern(image, 26);
-    if (transparent) {
-      image.SetTransIndex(0);
-      image.SetTransColor(image.GetPixelColor(5, 5));
-    }
-    TxImage loaded;
-    const auto bytes = encode_gif(image);
-    ASSERT_TRUE(loaded.Decode(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()), FORMAT_GIF));
-    EXPECT_EQ(loaded.GetBpp(), 24);
-    EXPECT_EQ(image_test::top_down_rgb(loaded), image_test::top_down_rgb(image));
-    EXPECT_EQ(loaded.GetTransIndex(), transparent ? 0 : -1);
-    if (transparent) {
-      const RGBQUAD expected = image.GetTransColor();
-      const RGBQUAD got = loaded.GetTransColor();
-      EXPECT_EQ(std::vector<BYTE>({got.rgbRed, got.rgbGreen, got.rgbBlue}),
-                std::vector<BYTE>({expected.rgbRed, expected.rgbGreen, expected.rgbBlue}));
+  const struct {
+    DWORD width, height, bpp;
+  } sizes[] = {{61, 47, 24}, {16, 40, 24}, {40, 15, 24}, {17, 9, 8}};
+  for (const auto& size : sizes) {
+    for (bool transparent : {false, true}) {
+      SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+      TxImage image(size.width, size.height, 24);
+      fill_pattern(image, 26);
+      if (transparent) {
+        image.SetTransIndex(0);
+        image.SetTransColor(image.GetPixelColor(5, 5));
+      }
+      TxImage loaded;
+      const auto bytes = encode_gif(image);
+      ASSERT_TRUE(loaded.Decode(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()), FORMAT_GIF));
+      EXPECT_EQ(loaded.GetBpp(), size.bpp);
+      EXPECT_EQ(image_test::top_down_rgb(loaded), image_test::top_down_rgb(image));
+      if (transparent && size.bpp == 24) {
+        EXPECT_EQ(loaded.GetTransIndex(), 0);
+        const RGBQUAD expected = image.GetTransColor();
+        const RGBQUAD got = loaded.GetTransColor();
+        EXPECT_EQ(std::vector<BYTE>({got.rgbRed, got.rgbGreen, got.rgbBlue}),
+                  std::vector<BYTE>({expected.rgbRed, expected.rgbGreen, expected.rgbBlue}));
+      }
     }
   }
 }

@@ -13,10 +13,10 @@ namespace {
 constexpr char DESCRIPTION[] =
     "image info prints, for each FILE, its format, width and height in pixels,\n"
     "bits per pixel, number of frames, transparency and resolution, one\n"
-    "\"name: value\" line each and a blank line between files:\n"
-    "  transparency: none, index N (a palette entry), colour RRGGBB,\n"
-    "  alpha (a channel) or alpha palette (alpha in the palette entries)\n"
-    "With --json, one JSON object per file, one per line.\n"
+    "\"name: value\" line each and a blank line between files. The transparency\n"
+    "is none, index N (a palette entry), colour RRGGBB, alpha (a channel) or\n"
+    "alpha palette (alpha in the palette entries). With --json, one JSON object\n"
+    "per file, one per line.\n"
     "\n"
     "image convert reads INPUT, a BMP, GIF or PNG picture whatever its name,\n"
     "and writes it to OUTPUT in the format of OUTPUT's extension, by the rules\n"
@@ -29,10 +29,10 @@ constexpr char DESCRIPTION[] =
     "--thumbnail apply in the order they are given, each as often as given.\n"
     "--rotate turns right angles exactly; other angles are sampled bilinearly\n"
     "onto a canvas that holds the whole turned picture, white (transparent with\n"
-    "alpha) where it shows. The METHODs of --resize are:\n"
-    "  nearest, bilinear, bspline, bicubic, bicubic2, lanczos, box, hermite,\n"
-    "  hamming, sinc, blackman, bessel, gaussian, quadratic, mitchell, catrom\n"
-    "A reduction averages every source pixel it covers.\n";
+    "alpha) where it shows. The METHOD of --resize is one of nearest, bilinear,\n"
+    "bspline, bicubic, bicubic-general, lanczos, box, hermite, hamming, sinc,\n"
+    "blackman, bessel, gaussian, quadratic, mitchell or catrom; a reduction\n"
+    "averages every source pixel it covers.\n";
 
 constexpr char FOOTER[] =
     "examples:\n"

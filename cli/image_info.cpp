@@ -76,7 +76,10 @@ int run_image_info(const ParsedOptions& options) {
       status = failure(IMAGE_COMMAND, reason);
       continue;
     }
-    json ? print_json(path, image, frames) : print_text(path, image, frames, first);
+    if (json)
+      print_json(path, image, frames);
+    else
+      print_text(path, image, frames, first);
     first = false;
   }
   return status;

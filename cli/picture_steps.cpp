@@ -20,7 +20,7 @@ constexpr MethodName METHODS[] = {
     {"bilinear", TxImage::INTERP_BILINEAR},
     {"bspline", TxImage::INTERP_BSPLINE},
     {"bicubic", TxImage::INTERP_BICUBIC},
-    {"bicubic2", TxImage::INTERP_BICUBIC_GENERAL},
+    {"bicubic-general", TxImage::INTERP_BICUBIC_GENERAL},
     {"lanczos", TxImage::INTERP_LANCZOS},
     {"box", TxImage::INTERP_BOX},
     {"hermite", TxImage::INTERP_HERMITE},
@@ -115,12 +115,12 @@ UsageError thumbnail_step(std::string_view value, PictureStep& step) {
 // Right angles turn exactly; other angles sample bilinearly onto a canvas
 // that holds the whole turned picture.
 bool turn(TxImage& image, double degrees) {
-  double turn = std::fmod(degrees, 360.0);
-  if (turn < 0) turn += 360;
-  if (turn == 0) return true;
-  if (turn == 90) return image.RotateLeft();
-  if (turn == 180) return image.Rotate180();
-  if (turn == 270) return image.RotateRight();
+  double within_circle = std::fmod(degrees, 360.0);
+  if (within_circle < 0) within_circle += 360;
+  if (within_circle == 0) return true;
+  if (within_circle == 90) return image.RotateLeft();
+  if (within_circle == 180) return image.Rotate180();
+  if (within_circle == 270) return image.RotateRight();
   RGBQUAD canvas = CANVAS_WHITE;
   // The library turns clockwise for positive angles.
   return image.Rotate2(static_cast<float>(-degrees), nullptr, TxImage::INTERP_BILINEAR, TxImage::OVERFLOW_COLOR,

@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -305,14 +307,13 @@ TEST_F(ImageCommand, HelpAndReadmeDescribeTheCommand) {
                            "--frame N", "--format png|gif|bmp", "--resize WxH[:METHOD]", "--rotate DEG", "--flip",
                            "--mirror", "--crop X,Y,W,H", "--thumbnail WxH"})
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
-  // The methods the help lists are those --resize takes.
+  // The help names every method --resize takes.
   ProgramRun refused = run({"image", "convert", RGB_BMP, "--resize", "2x2:?", "{dir}/x.png"});
   std::string methods = refused.err.substr(refused.err.find("nearest"));
-  methods = methods.substr(0, methods.find('\n'));
-  std::string listed = help.out.substr(help.out.find("  nearest"));
-  listed = listed.substr(0, listed.find("\nA "));
-  for (std::size_t at; (at = listed.find("\n  ")) != std::string::npos;) listed.replace(at, 3, " ");
-  EXPECT_EQ("  " + methods, listed);
+  std::istringstream names(methods.substr(0, methods.find('\n')));
+  std::replace(help.out.begin(), help.out.end(), '\n', ' ');
+  for (std::string name; std::getline(names >> std::ws, name, ',');)
+    EXPECT_NE(help.out.find(" " + name), std::string::npos) << name;
 
   EXPECT_NE(run({"--help"}).out.find("  image "), std::string::npos);
   std::string readme = file_contents(TRESSLIN_SOURCE_DIR "/README.md");

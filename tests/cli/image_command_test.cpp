@@ -210,6 +210,27 @@ TEST_F(ImageCommand, TransformsMatchPillow) {
   }
 }
 
+// Other angles are sampled, so the result is compared with Pillow's turns
+// both ways: it must lie far closer to the counter-clockwise one.
+TEST_F(ImageCommand, AnyAngleTurnsCounterClockwise) {
+  if (!have_pillow()) GTEST_SKIP() << "Pillow (python3-pil) missing";
+  ProgramRun turned = run({"image", "convert", RGB_BMP, "--rotate", "30", "{dir}/30.png"});
+  ASSERT_EQ(turned.status, 0) << turned.err;
+  ProgramRun closer = run_program({"/usr/bin/python3", "-c",
+                                   "import sys\n"
+                                   "from PIL import Image, ImageChops, ImageStat\n"
+                                   "im = Image.open(sys.argv[1]).convert('RGB')\n"
+                                   "got = Image.open(sys.argv[2]).convert('RGB')\n"
+                                   "def distance(angle):\n"
+                                   "    turned = im.rotate(angle, Image.BILINEAR, expand=True, fillcolor='white')\n"
+                                   "    return sum(ImageStat.Stat(ImageChops.difference(turned.resize(got.size), "
+                                   "got)).mean)\n"
+                                   "print(distance(30) * 4 < distance(-30))",
+                                   RGB_BMP, folder_.file("30.png")},
+                                  folder_.path());
+  EXPECT_EQ(closer.out + closer.err, "True\n");
+}
+
 TEST_F(ImageCommand, TransformsWithoutAnExactReference) {
   check({
       {{"image", "convert", RGB_BMP, "--resize", "60x30:lanczos", "{dir}/r.png"}, 0, "", ""},

@@ -27,13 +27,19 @@ constexpr Signature SIGNATURES[] = {
     {FORMAT_PNG, "PNG", "\x89PNG\r\n\x1a\n"},
 };
 
-// The format the stream's next bytes name, or null.
-const Signature* signature_at(TxFile& stream) {
-  char head[8] = {};
-  std::string_view start(head, stream.Read(head, 1, sizeof head));
+constexpr std::size_t SIGNATURE_BYTES = 8;
+constexpr char NOT_A_PICTURE[] = "not a BMP, GIF or PNG picture";
+
+// The format the first bytes of a file name, or null.
+const Signature* signature_of(std::string_view head) {
   for (const Signature& signature : SIGNATURES)
-    if (start.starts_with(signature.bytes)) return &signature;
+    if (head.starts_with(signature.bytes)) return &signature;
   return nullptr;
+}
+
+const Signature* signature_at(TxFile& stream) {
+  char head[SIGNATURE_BYTES] = {};
+  return signature_of(std::string_view(head, stream.Read(head, 1, sizeof head)));
 }
 
 std::string no_such_frame(long frame, long frames) {
@@ -54,7 +60,7 @@ std::string decode(TxFile& stream, long frame, TxImage& image, long& frames) {
   if (!image.Decode(&stream, FORMAT_UNKNOWN)) {
     stream.Seek(start, SEEK_SET);
     const Signature* named = signature_at(stream);
-    if (named == nullptr) return "not a BMP, GIF or PNG picture";
+    if (named == nullptr) return NOT_A_PICTURE;
     stream.Seek(start, SEEK_SET);
     if (!image.Decode(&stream, named->format)) {
       long found = image.GetNumFrames();
@@ -66,8 +72,9 @@ std::string decode(TxFile& stream, long frame, TxImage& image, long& frames) {
   return frame < frames ? "" : no_such_frame(frame, frames);
 }
 
-// Reads what cannot be sought in (a pipe, a terminal) whole, up to what a
-// memory stream holds.
+// Reads what cannot be sought in (a pipe, a device) whole, up to what a
+// memory stream holds. Bytes that begin no picture end the reading at once,
+// so that an endless device is refused rather than swallowed.
 std::string read_whole(int fd, std::vector<BYTE>& bytes) {
   BYTE buffer[65536];
   for (;;) {
@@ -76,7 +83,10 @@ std::string read_whole(int fd, std::vector<BYTE>& bytes) {
     if (got < 0) return std::strerror(errno);
     if (got == 0) return {};
     if (bytes.size() + static_cast<std::size_t>(got) > TxMemFile::MAX_LENGTH) return "more than 4 GiB to read";
+    bool had_head = bytes.size() >= SIGNATURE_BYTES;
     bytes.insert(bytes.end(), buffer, buffer + got);
+    std::string_view head(reinterpret_cast<const char*>(bytes.data()), std::min(bytes.size(), SIGNATURE_BYTES));
+    if (!had_head && head.size() == SIGNATURE_BYTES && signature_of(head) == nullptr) return NOT_A_PICTURE;
   }
 }
 

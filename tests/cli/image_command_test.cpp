@@ -150,6 +150,12 @@ TEST_F(ImageCommand, ConvertChoosesTheFormatAsEncodeDoes) {
       {{"image", "convert", RGB_BMP, "/dev/null"}, 0, "", ""},
   });
   EXPECT_FALSE(std::filesystem::exists(folder_.file("forced.png.bmp")));
+  // A pipe cannot be sought in: it is read whole before detection.
+  ProgramRun piped = run_program(
+      {"/bin/sh", "-c", "cat '" + ANIMATED_GIF + "' | '" TRESSLIN_CLI "' image convert - --frame 3 -f bmp -"},
+      folder_.path());
+  EXPECT_EQ(piped.err, "");
+  EXPECT_EQ(picture_signature(piped.out), "BMP");
 }
 
 TEST_F(ImageCommand, FramesOfAnAnimatedGif) {
@@ -258,6 +264,7 @@ TEST_F(ImageCommand, UnreadableInputsAreRefused) {
       {{"image", "info", "{dir}/text.png"}, 1, "", "{dir}/text.png: not a BMP, GIF or PNG picture\n"},
       {{"image", "info", "{dir}/empty.gif"}, 1, "", "{dir}/empty.gif: the file is empty\n"},
       {{"image", "info", "-"}, 1, "", "standard input: the file is empty\n"},
+      {{"image", "info", "/dev/zero"}, 1, "", "/dev/zero: not a BMP, GIF or PNG picture\n"},
       {{"image", "info", "{dir}/cut.gif"}, 1, "", "{dir}/cut.gif: a GIF picture that cannot be read: GIF: "},
       {{"image", "info", "{dir}/none.png", RGB_BMP}, 1, "width: 127", "{dir}/none.png: No such file"},
       {{"image", "convert", "{dir}/none.png", "{dir}/kept.png"}, 1, "", "{dir}/none.png: No such file or directory\n"},

@@ -28,15 +28,15 @@ UsageError parse_long(std::span<const OptionSpec> options, std::span<char* const
   if (option == nullptr) return "unknown option '" + spelling + "'";
   if (option->value_name == nullptr) {
     if (equals != std::string_view::npos) return spelling + " takes no value";
-    parsed.set(option->long_name, {spelling, ""});
+    parsed.add(option->long_name, {spelling, ""});
     return {};
   }
   if (equals != std::string_view::npos) {
-    parsed.set(option->long_name, {spelling, std::string(arg.substr(equals + 1))});
+    parsed.add(option->long_name, {spelling, std::string(arg.substr(equals + 1))});
     return {};
   }
   if (i + 1 == args.size()) return spelling + " needs a value " + option->value_name;
-  parsed.set(option->long_name, {spelling, args[++i]});
+  parsed.add(option->long_name, {spelling, args[++i]});
   return {};
 }
 
@@ -50,14 +50,14 @@ UsageError parse_short(std::span<const OptionSpec> options, std::span<char* cons
     const OptionSpec* option = find_short(options, arg[at]);
     if (option == nullptr) return "unknown option '" + spelling + "'";
     if (option->value_name == nullptr) {
-      parsed.set(option->long_name, {spelling, ""});
+      parsed.add(option->long_name, {spelling, ""});
       continue;
     }
     if (at + 1 < arg.size()) {
-      parsed.set(option->long_name, {spelling, std::string(arg.substr(at + 1))});
+      parsed.add(option->long_name, {spelling, std::string(arg.substr(at + 1))});
     } else {
       if (i + 1 == args.size()) return spelling + " needs a value " + option->value_name;
-      parsed.set(option->long_name, {spelling, args[++i]});
+      parsed.add(option->long_name, {spelling, args[++i]});
     }
     return {};
   }
@@ -65,6 +65,11 @@ UsageError parse_short(std::span<const OptionSpec> options, std::span<char* cons
 }
 
 }  // namespace
+
+void ParsedOptions::add(const std::string& long_name, OptionValue value) {
+  typed_.push_back({long_name, value});
+  values_[long_name] = std::move(value);
+}
 
 const OptionValue* ParsedOptions::find(std::string_view long_name) const {
   auto found = values_.find(long_name);

@@ -28,20 +28,32 @@ struct OptionValue {
   std::string value;
 };
 
+// An option in the list of all options as they were typed.
+struct TypedOption {
+  std::string long_name;
+  OptionValue value;
+};
+
 // The options and operands of one command line; a repeated option keeps its
-// last value.
+// last value, and the list of typed options keeps every one in its order
+// for commands whose options are steps applied in turn.
 class ParsedOptions {
  public:
   bool has(std::string_view long_name) const { return values_.count(std::string(long_name)) != 0; }
   const OptionValue* find(std::string_view long_name) const;
+  // An option read from the command line.
+  void add(const std::string& long_name, OptionValue value);
+  // Replaces or removes an option's value; the typed list stays as typed.
   void set(const std::string& long_name, OptionValue value) { values_[long_name] = std::move(value); }
   void erase(const std::string& long_name) { values_.erase(long_name); }
+  const std::vector<TypedOption>& typed() const { return typed_; }
   const std::vector<std::string>& operands() const { return operands_; }
   void add_operand(std::string operand) { operands_.push_back(std::move(operand)); }
   bool help_asked() const { return has("help"); }
 
  private:
   std::map<std::string, OptionValue, std::less<>> values_;
+  std::vector<TypedOption> typed_;
   std::vector<std::string> operands_;
 };
 

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "image/bitfields.h"
+#include "image/checked_size.h"
 
 namespace {
 
@@ -86,10 +87,11 @@ BITMAPINFOHEADER parse_core_header(const BYTE* p) {
 // A header of another size is taken only when it plainly describes an
 // uncompressed image whose size field matches its rows.
 bool plausible_other_header(const BITMAPINFOHEADER& dib) {
-  const __int128 size = static_cast<__int128>(row_stride(static_cast<DWORD>(dib.biWidth), dib.biBitCount)) *
-                        dib.biHeight;
-  return dib.biPlanes == 1 && dib.biCompression == BI_RGB && dib.biClrUsed == 0 &&
-         static_cast<__int128>(dib.biSizeImage) == size;
+  size_t size = 0;
+  return dib.biPlanes == 1 && dib.biCompression == BI_RGB && dib.biClrUsed == 0 && dib.biHeight >= 0 &&
+         checked_size({row_stride(static_cast<DWORD>(dib.biWidth), dib.biBitCount), static_cast<size_t>(dib.biHeight)},
+                      size) &&
+         size == dib.biSizeImage;
 }
 
 bool describable(const BITMAPINFOHEADER& dib) {
@@ -227,10 +229,11 @@ bool TxBmpCodec::ReadInfoHeader(TxFile* stream, BITMAPINFOHEADER* dib) {
   }
 
   if (dib->biSizeImage == 0) {
-    const unsigned __int128 rows = static_cast<unsigned __int128>(row_stride(static_cast<DWORD>(dib->biWidth),
-                                                                              dib->biBitCount)) *
-                                   static_cast<unsigned long long>(std::abs(static_cast<long long>(dib->biHeight)));
-    dib->biSizeImage = static_cast<DWORD>(std::min<unsigned __int128>(rows, 0xFFFFFFFF));
+    size_t rows = 0;
+    const bool fits = checked_size({row_stride(static_cast<DWORD>(dib->biWidth), dib->biBitCount),
+                                    static_cast<size_t>(std::abs(static_cast<long long>(dib->biHeight)))},
+                                   rows);
+    dib->biSizeImage = static_cast<DWORD>(fits ? std::min<size_t>(rows, 0xFFFFFFFF) : 0xFFFFFFFF);
   }
   if (dib->biClrUsed == 0 && dib->biBitCount <= 8) dib->biClrUsed = 1u << dib->biBitCount;
   return true;

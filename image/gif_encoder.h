@@ -4,6 +4,13 @@
 // of images. The pixel data goes through one of three compressors chosen by
 // the image's GIF codec option: LZW (default), uncompressed (1) or
 // run-length (2); all three produce streams any LZW reader accepts.
+//
+// Reads GIF87a and GIF89a streams: one frame (the image's Frame) composed
+// over the frames before it, the frame count, the extensions' settings, and
+// the mosaic form reassembled into one 24-bit image.
+//
+// One class over several sources: gif_encoder.cpp (settings, blocks, mosaic,
+// animation), gif_lzw_writer.cpp, gif_rle_writer.cpp and gif_decoder.cpp.
 #pragma once
 
 #include <cstdio>
@@ -40,7 +47,41 @@ class TRESSLIN_API TxImageGIF : public TxImage {
   bool Encode(FILE* file);
   bool Encode(FILE* file, TxImage** images, int count, bool local_tables);
 
+  // Decodes the frame Frame of the stream into this image; NumFrames tells
+  // the frames found. On failure this image's pixels stay as they were.
+  bool Decode(TxFile* stream);
+  bool Decode(FILE* file);
+
  protected:
+  // The logical screen descriptor, the 13 bytes at the start of a file.
+  struct tag_dscgif {
+    char header[6];
+    WORD scrwidth;
+    WORD scrheight;
+    BYTE pflds;
+    BYTE bcindx;
+    BYTE pxasrat;
+  };
+  // An image descriptor, the 9 bytes after the image separator.
+  struct tag_image {
+    WORD l;
+    WORD t;
+    WORD w;
+    WORD h;
+    BYTE pf;
+  };
+  // A colour table: its entry count and the entries.
+  struct tag_TabCol {
+    short colres;
+    short sogct;
+    rgb_color paleta[256];
+  };
+  // The decoder's row cursor: the image and the next row, counted from the
+  // top.
+  struct CImageIterator {
+    TxImage* image;
+    long row;
+  };
   // Output state of the run-length compressor.
   struct tag_RLE {
     int rl_pixel;
@@ -99,7 +140,27 @@ class TRESSLIN_API TxImageGIF : public TxImage {
   void rle_output(int val, tag_RLE* rle);
   void rle_output_flush(tag_RLE* rle);
 
+  // Reads one extension after its introducer; false stops the frame loop.
+  bool DecodeExtension(TxFile* stream);
+  // The next byte (0 to 255) from the read-ahead buffer, or -1.
+  int get_byte(TxFile* stream);
+  // The next LZW code, or a negative number at the end of the stream.
+  short get_next_code(TxFile* stream);
+  // Decodes one image's data into the iterator's image; bad_code_count
+  // receives the codes that were beyond the table.
+  short decoder(TxFile* stream, CImageIterator* iter, int linewidth, int& bad_code_count);
+  // Stores one line of indices (one a byte); negative when the image is full.
+  int out_line(CImageIterator* iter, BYTE* line, int length);
+  short init_exp(short size);
+  // Where the frames go and what the decoding found on the way.
+  struct ScreenState;
+  // Counts the frames from the stream position, which is restored after, as
+  // are the settings the extensions on the way change; notes the first
+  // image's size in the state.
+  int get_num_frames(TxFile* stream, ScreenState& state);
+
   static constexpr int HASH_SIZE = 5003;
+  static constexpr int READ_AHEAD = 16384;
 
   // Graphic control extension data: flags, delay (little-endian), index.
   BYTE ControlBlock[4] = {};
@@ -109,6 +170,28 @@ class TRESSLIN_API TxImageGIF : public TxImage {
   long long PixelsLeft = 0;
   LONG BitAccumulator = 0;
   LONG BitCount = 0;
+  LONG Interlaced = 0;
+  LONG InterlaceRow = 0;
+  LONG InterlaceStep = 0;
+  LONG InterlaceHeight = 0;
+  LONG InterlacePass = 0;
+  LONG ReadPos = 0;
+  LONG ReadCount = 0;
+  BYTE ReadBuffer[READ_AHEAD] = {};
+  short CodeWidth = 0;
+  short ReaderClearCode = 0;
+  short ReaderEndCode = 0;
+  short FirstCode = 0;
+  short CodeCeiling = 0;
+  short NextEntry = 0;
+  short BlockBytesLeft = 0;
+  short BitsLeft = 0;
+  BYTE CurrentByte = 0;
+  BYTE BlockBuffer[257] = {};
+  BYTE* BlockPointer = nullptr;
+  BYTE DecodeStack[4096] = {};
+  BYTE Suffix[4096] = {};
+  WORD Prefix[4096] = {};
   LONG HashKeys[HASH_SIZE] = {};
   WORD HashCodes[HASH_SIZE] = {};
   LONG CodeBits = 0;
@@ -138,6 +221,37 @@ class TRESSLIN_API TxImageGIF : public TxImage {
   bool CheckFrames(TxFile* stream, TxImage** images, int count);
   void WriteColorTable(TxFile* stream);
   void StartCompressor(int init_bits, TxFile* outfile);
+
+  // What one frame's extensions set, saved while frames are counted.
+  struct FrameSettings {
+    BYTE control[4];
+    LONG trans_index;
+    DWORD frame_delay;
+    LONG disposal;
+    LONG loops;
+    char comment[256];
+  };
+  FrameSettings SaveFrameSettings() const;
+  void RestoreFrameSettings(const FrameSettings& settings);
+  void StartReading();
+  long ReadPosition(TxFile* stream) const;
+  void RewindTo(TxFile* stream, long position);
+  bool ReadBytes(TxFile* stream, void* buffer, int count);
+  bool ReadScreenDescriptor(TxFile* stream, tag_dscgif& screen);
+  bool ReadImageDescriptor(TxFile* stream, tag_image& image);
+  bool ReadColorTable(TxFile* stream, BYTE flags, tag_TabCol& table);
+  int NextBlock(TxFile* stream, bool& after_zero);
+  int NextDataByte(TxFile* stream);
+  void SkipDataBlocks(TxFile* stream);
+  void SkipSubBlocks(TxFile* stream);
+  bool IsMosaic(const ScreenState& state) const;
+  bool FrameFits(const tag_image& descriptor, int depth, const ScreenState& state) const;
+  void ReadImageData(TxImage& frame, TxFile* stream, const tag_image& descriptor);
+  void ScanFrames(TxFile* stream, ScreenState& state);
+  bool ScanImage(TxFile* stream, ScreenState& state);
+  bool ComposeFrame(TxImage& frame, const tag_image& descriptor, int table_colors, int disposal,
+                    ScreenState& state);
+  bool FinishDecode(ScreenState& state);
 
   bool WriteFailed = false;
 };

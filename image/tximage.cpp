@@ -1,5 +1,7 @@
 #include "image/tximage.h"
 
+#include "image/checked_size.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +20,11 @@ WORD normalised_bpp(DWORD bpp) {
   if (bpp <= 8) return 8;
   return 24;
 }
+
+// Bytes of one pixel row, padded to 4 bytes; width is at most MAX_DIMENSION.
+size_t row_bytes(DWORD width, WORD depth) { return ((static_cast<size_t>(width) * depth + 31) / 32) * 4; }
+
+DWORD palette_entries(WORD depth) { return depth <= 8 ? (1u << depth) : 0; }
 
 }  // namespace
 
@@ -68,17 +75,13 @@ void* TxImage::Create(DWORD width, DWORD height, DWORD bpp, DWORD format) {
     Fail("TxImage::Create : width and height must be greater than zero");
     return nullptr;
   }
-  const WORD depth = normalised_bpp(bpp);
-  const unsigned long long effective_width = ((static_cast<unsigned long long>(width) * depth + 31) / 32) * 4;
-  const DWORD colours = depth <= 8 ? (1u << depth) : 0;
-  const unsigned __int128 bits = static_cast<unsigned __int128>(width) * height * depth;
-  const unsigned __int128 block = INFO_HEADER_SIZE + 4ull * colours +
-                                  static_cast<unsigned __int128>(effective_width) * height;
-  if (width > MAX_DIMENSION || height > MAX_DIMENSION || bits / 256 > TXIMAGE_MAX_MEMORY ||
-      block > MAX_BLOCK) {
+  if (!FitsLimits(width, height, bpp)) {
     Fail("TXIMAGE_MAX_MEMORY exceeded");
     return nullptr;
   }
+  const WORD depth = normalised_bpp(bpp);
+  const size_t effective_width = row_bytes(width, depth);
+  const DWORD colours = palette_entries(depth);
 
   Info.Type = format;
   Info.EffWidth = static_cast<DWORD>(effective_width);
@@ -102,6 +105,18 @@ void* TxImage::Create(DWORD width, DWORD height, DWORD bpp, DWORD format) {
   Info.Bits = GetBits(0);
   InvalidateNearestColor();
   return DibBlock;
+}
+
+bool TxImage::FitsLimits(DWORD width, DWORD height, DWORD bpp) {
+  if (width == 0 || height == 0 || width > MAX_DIMENSION || height > MAX_DIMENSION) return false;
+  const WORD depth = normalised_bpp(bpp);
+  size_t bits = 0;
+  size_t pixel_bytes = 0;
+  size_t block = 0;
+  return checked_size({width, height, depth}, bits) && bits / 256 <= TXIMAGE_MAX_MEMORY &&
+         checked_size({row_bytes(width, depth), height}, pixel_bytes) &&
+         checked_sum(pixel_bytes, INFO_HEADER_SIZE + 4ull * palette_entries(depth), block) &&
+         block <= MAX_BLOCK;
 }
 
 bool TxImage::Destroy() {

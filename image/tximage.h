@@ -329,6 +329,27 @@ class TRESSLIN_API TxImage {
                  TxImage* destination = nullptr);
   bool CircleTransform(int type, long max_radius = 0, float coefficient = 1.0f);
   // End of geometric transforms
+  // Loading
+  // (declarations of this block are kept by image/tximage_load.cpp, but
+  // FitsLimits, kept beside Create in image/tximage.cpp; the constructors
+  // load as Load or Decode do and leave an empty image with LastError set
+  // when that fails)
+  TxImage(const char* filename, DWORD format);
+  TxImage(FILE* file, DWORD format);
+  TxImage(TxFile* stream, DWORD format);
+  TxImage(BYTE* buffer, DWORD size, DWORD format);
+  bool Load(const char* filename, DWORD format = FORMAT_UNKNOWN);
+  bool Decode(FILE* file, DWORD format);
+  bool Decode(TxFile* stream, DWORD format);
+  bool Decode(BYTE* buffer, DWORD size, DWORD format);
+  bool LoadResource(HRSRC resource, DWORD format, HMODULE module = nullptr);
+  friend struct ImageCodecs;
+
+ protected:
+  // True when Create can make an image of this size and depth: the limits
+  // are checked without allocating anything.
+  static bool FitsLimits(DWORD width, DWORD height, DWORD bpp);
+  // End of loading
 
  protected:
   void CopyInfo(const TxImage& src);

@@ -2,28 +2,14 @@
 // image and writes to a file, a FILE*, a stream or a new memory buffer.
 #include <cstdlib>
 
-#include "image/bmp_codec.h"
 #include "image/gif_encoder.h"
-#include "image/png_codec.h"
+#include "image/image_codecs.h"
 #include "image/replace_file.h"
 #include "image/tximage.h"
 
 bool TxImage::Encode(TxFile* stream, DWORD format) {
-  // The codec's failure text becomes this image's.
-  auto encode_with = [this, stream](auto&& codec) {
-    codec.Ghost(this);
-    return codec.Encode(stream) || Fail(codec.GetLastError());
-  };
-  switch (format) {
-    case FORMAT_BMP:
-      return encode_with(TxBmpCodec());
-    case FORMAT_GIF:
-      return encode_with(TxImageGIF());
-    case FORMAT_PNG:
-      return encode_with(TxPngCodec());
-    default:
-      return Fail("Encode: Unknown format");
-  }
+  const ImageCodecs::Codec* codec = ImageCodecs::Find(format);
+  return codec ? codec->encode(*this, stream) : Fail("Encode: Unknown format");
 }
 
 bool TxImage::Encode(FILE* file, DWORD format) {

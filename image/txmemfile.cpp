@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "image/checked_size.h"
 #include "image/txfile.h"
 
 namespace {
@@ -10,12 +11,8 @@ constexpr unsigned long long PAGE_SIZE = 4096;
 
 // size × count, or a value above any stream length when the product wraps.
 unsigned long long byte_count(size_t size, size_t count) {
-  unsigned long long total = 0;
-  if (__builtin_mul_overflow(static_cast<unsigned long long>(size),
-                             static_cast<unsigned long long>(count), &total)) {
-    return ~0ull;
-  }
-  return total;
+  size_t total = 0;
+  return checked_size({size, count}, total) ? total : ~0ull;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // tresslin as a person or a script uses it: tables of invocations, each with
 // the exit status, fragments of its standard output and error, and the
-// files it writes. "{dir}" in an argument stands for a scratch folder.
+// files it writes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,51 +10,17 @@
 #include <utility>
 #include <vector>
 
-#include "tests/cli/program_run.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/cli/invocation_table.h"
 
 namespace {
 
-struct Invocation {
-  std::vector<std::string> args;
-  int status;
-  std::string out_has;  // a fragment of standard output, or "" for any
-  std::string err_has;  // a fragment of standard error; "" when it must be empty
-  std::vector<std::pair<std::string, std::string>> files = {};  // name in {dir}, format
-  std::string input = {};                                       // standard input
-};
-
-class CommandLine : public ::testing::Test {
+class CommandLine : public InvocationTable {
  protected:
+  CommandLine() : InvocationTable("tresslin-command-line") {}
+
   void SetUp() override {
-    ASSERT_FALSE(folder_.path().empty());
+    InvocationTable::SetUp();
     setenv("TRESSLIN_REGISTRY", folder_.file("registry").c_str(), 1);
-  }
-
-  std::string expand(std::string text) const {
-    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, folder_.path());
-    return text;
-  }
-
-  ProgramRun run(const std::vector<std::string>& args, const std::string& input = "") const {
-    std::vector<std::string> expanded;
-    for (const std::string& arg : args) expanded.push_back(expand(arg));
-    return run_tresslin(expanded, folder_.path(), input);
-  }
-
-  void check(const std::vector<Invocation>& invocations) const {
-    for (const Invocation& c : invocations) {
-      std::string label = testing::PrintToString(c.args);
-      ProgramRun result = run(c.args, c.input);
-      EXPECT_EQ(result.status, c.status) << label << "\n" << result.err;
-      EXPECT_NE(result.out.find(c.out_has), std::string::npos) << label << "\n" << result.out;
-      if (c.err_has.empty())
-        EXPECT_EQ(result.err, "") << label;
-      else
-        EXPECT_NE(expand(result.err).find(expand(c.err_has)), std::string::npos) << label << "\n" << result.err;
-      for (const auto& [name, format] : c.files)
-        EXPECT_EQ(picture_signature(file_contents(folder_.file(name))), format) << label << ": " << name;
-    }
   }
 
   // What zbarimg reads in a picture, "" when nothing.
@@ -63,8 +29,6 @@ class CommandLine : public ::testing::Test {
     if (!zbar.out.empty() && zbar.out.back() == '\n') zbar.out.pop_back();
     return zbar.out;
   }
-
-  ScratchFolder folder_{"tresslin-command-line"};
 };
 
 TEST_F(CommandLine, OptionSyntax) {

@@ -78,18 +78,24 @@ std::string compare_with_reference(const TxImage& image, const std::string& name
 
 bool has_reference(const std::string& path) { return std::filesystem::exists(path + ".rgba"); }
 
+// The codec and loading by detection must agree: both decode to the
+// reference, or both refuse with a message.
 void check_file(const std::string& name, const std::string& path, Expect expect) {
   SCOPED_TRACE(name);
   TxBmpCodec codec;
   const bool decoded = decode_bmp(codec, read_file(path));
+  TxImage loaded;
+  EXPECT_EQ(loaded.Load(path.c_str(), FORMAT_UNKNOWN), decoded) << loaded.GetLastError();
   if (!decoded) {
     EXPECT_NE(expect, Expect::Decode) << "refused: " << codec.GetLastError();
     EXPECT_STRNE(codec.GetLastError(), "");
+    EXPECT_STRNE(loaded.GetLastError(), "");
     return;
   }
   EXPECT_NE(expect, Expect::Refuse) << "decoded";
   if (has_reference(path)) {
     EXPECT_EQ(compare_with_reference(codec, name), "");
+    EXPECT_EQ(compare_with_reference(loaded, name), "");
   }
 }
 

@@ -1,5 +1,5 @@
-// Every PngSuite file decodes to its reference and every corrupt one is
-// refused. The decoder composes transparency onto the background (the file's
+// Every PngSuite file decodes to its reference, through the codec and
+// through loading by detection, and every corrupt one is refused. The decoder composes transparency onto the background (the file's
 // bKGD colour, else grey 192) unless the file has 32 bits per pixel or a
 // palette; those keep their alpha and compare with the reference directly.
 #include <gtest/gtest.h>
@@ -113,7 +113,14 @@ TEST(PngSuite, EveryGoodFileDecodesToItsReference) {
 
     const bool keeps_alpha = format.pixel_bits() == 32 || format.color_type == 3;
     const auto expected = keeps_alpha ? reference : composed(reference, background_of(chunks, format));
-    EXPECT_EQ(difference(expected_rgba(codec), expected, format.bit_depth == 16 ? 1 : 0), "");
+    const int tolerance = format.bit_depth == 16 ? 1 : 0;
+    EXPECT_EQ(difference(expected_rgba(codec), expected, tolerance), "");
+
+    // Loading by detection finds the PNG codec and gives the same picture.
+    TxImage loaded;
+    ASSERT_TRUE(loaded.Load((SUITE + name).c_str(), FORMAT_UNKNOWN)) << loaded.GetLastError();
+    EXPECT_EQ(loaded.GetType(), static_cast<DWORD>(FORMAT_PNG));
+    EXPECT_EQ(difference(expected_rgba(loaded), expected, tolerance), "");
   }
 }
 
@@ -127,6 +134,9 @@ TEST(PngSuite, EveryCorruptFileIsRefusedWithAMessage) {
     TxMemFile stream(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
     EXPECT_FALSE(codec.Decode(&stream));
     EXPECT_STRNE(codec.GetLastError(), "");
+    TxImage loaded;
+    EXPECT_FALSE(loaded.Load((SUITE + name).c_str(), FORMAT_UNKNOWN));
+    EXPECT_STRNE(loaded.GetLastError(), "");
   }
 }
 

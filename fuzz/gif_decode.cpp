@@ -12,8 +12,9 @@
 namespace {
 
 // Screens above this many pixels are skipped: the decoder accepts them (up
-// to the image size limit) but the fuzzer's memory limit would not.
-constexpr unsigned long long MAX_FUZZ_PIXELS = 1ull << 20;
+// to the image size limit), but the fuzzer's memory and the speed of the
+// round trip would not (the mosaic encoder looks up every pixel's colour).
+constexpr unsigned long long MAX_FUZZ_PIXELS = 1ull << 16;
 // Frames decoded from the start; each decoding composes every frame before
 // it, so the last frame alone stands for the rest.
 constexpr long FIRST_FRAMES = 8;

@@ -10,8 +10,6 @@
 // was decoded: a failed decode leaves this image's pixels as they were.
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <optional>
 
 #include "image/gif_encoder.h"
@@ -31,6 +29,34 @@ int depth_for_entries(int entries) {
   if (entries <= 2) return 1;
   if (entries <= 16) return 4;
   return 8;
+}
+
+// A frame's palette from its colour table. With a transparent index the
+// entries past the table are white.
+void set_frame_palette(TxImage& frame, const TxImage::rgb_color* entries, int count, bool transparent) {
+  BYTE red[256], green[256], blue[256];
+  std::fill_n(red, 256, 255);
+  std::fill_n(green, 256, 255);
+  std::fill_n(blue, 256, 255);
+  for (int i = 0; i < count; ++i) {
+    red[i] = entries[i].r;
+    green[i] = entries[i].g;
+    blue[i] = entries[i].b;
+  }
+  frame.SetPalette(transparent ? 256 : count, red, green, blue);
+}
+
+// Copies a mosaic tile's colours to its place, (left, top) counted from the
+// picture's top-left corner.
+void place_tile(TxImage& mosaic, const TxImage& tile, long left, long top) {
+  const long mosaic_height = mosaic.GetHeight();
+  const long height = tile.GetHeight();
+  for (long y = 0; y < height; ++y) {
+    const long row_from_top = height - 1 - y;
+    for (long x = 0; x < static_cast<long>(tile.GetWidth()); ++x) {
+      mosaic.SetPixelColor(left + x, mosaic_height - top - 1 - row_from_top, tile.GetPixelColor(x, y, true), false);
+    }
+  }
 }
 
 }  // namespace
@@ -111,10 +137,11 @@ bool TxImageGIF::Decode(FILE* file) {
 bool TxImageGIF::FinishDecode(ScreenState& state) {
   TxImage& result = state.mosaic ? state.mosaic_image : state.composed->Image();
   ImageInfo info = Info;
-  if (!state.mosaic) info.TransIndex = state.composed->TransIndex();
   if (state.mosaic) {
     info.TransIndex = state.mosaic_transparent ? 0 : -1;
     info.TransColor = state.mosaic_trans_color;
+  } else {
+    info.TransIndex = state.composed->TransIndex();
   }
   info.EffWidth = result.Info.EffWidth;
   info.Bits = result.Info.Bits;
@@ -214,18 +241,7 @@ bool TxImageGIF::ScanImage(TxFile* stream, ScreenState& state) {
     std::memset(ControlBlock, 0, sizeof(ControlBlock));
     return true;
   }
-  if (table) {
-    BYTE red[256], green[256], blue[256];
-    std::fill_n(red, 256, 255);
-    std::fill_n(green, 256, 255);
-    std::fill_n(blue, 256, 255);
-    for (int i = 0; i < table->sogct; ++i) {
-      red[i] = table->paleta[i].r;
-      green[i] = table->paleta[i].g;
-      blue[i] = table->paleta[i].b;
-    }
-    frame.SetPalette(trans_index != -1 ? 256 : table->sogct, red, green, blue);
-  }
+  if (table) set_frame_palette(frame, table->paleta, table->sogct, trans_index != -1);
   frame.SetTransIndex(trans_index);
   Info.TransIndex = trans_index;
   ReadImageData(frame, stream, descriptor);
@@ -249,19 +265,12 @@ bool TxImageGIF::FrameFits(const tag_image& descriptor, int depth, const ScreenS
 // Places a decoded frame: onto the screen, or into the mosaic at its offset.
 bool TxImageGIF::ComposeFrame(TxImage& frame, const tag_image& descriptor, int table_colors, int disposal,
                               ScreenState& state) {
-  const long screen_height = state.screen.scrheight;
   if (state.mosaic) {
     if (!state.mosaic_image.IsValid() &&
         !state.mosaic_image.Create(state.screen.scrwidth, state.screen.scrheight, 24, FORMAT_GIF)) {
       return false;
     }
-    for (long y = 0; y < descriptor.h; ++y) {
-      const long row_from_top = descriptor.h - 1 - y;
-      for (long x = 0; x < descriptor.w; ++x) {
-        state.mosaic_image.SetPixelColor(descriptor.l + x, screen_height - descriptor.t - 1 - row_from_top,
-                                         frame.GetPixelColor(x, y, true), false);
-      }
-    }
+    place_tile(state.mosaic_image, frame, descriptor.l, descriptor.t);
     state.mosaic_transparent = frame.GetTransIndex() != -1;
     if (state.mosaic_transparent) {
       state.mosaic_trans_color = frame.GetPaletteColor(static_cast<BYTE>(frame.GetTransIndex()));

@@ -10,7 +10,9 @@
 // the mosaic form reassembled into one 24-bit image.
 //
 // One class over several sources: gif_encoder.cpp (settings, blocks, mosaic,
-// animation), gif_lzw_writer.cpp, gif_rle_writer.cpp and gif_decoder.cpp.
+// animation), gif_lzw_writer.cpp, gif_rle_writer.cpp, gif_decoder.cpp (blocks,
+// extensions, frames) and gif_lzw_reader.cpp; gif_screen.cpp composes the
+// frames.
 #pragma once
 
 #include <cstdio>

@@ -206,6 +206,43 @@ class TxImage {
   friend class TxPngCodec;
   // End of saving, import and codecs
 
+  // Selection
+  // (the selection plane: 0 not selected, 255 selected by the building
+  // operations; without a plane every pixel counts as selected)
+  bool SelectionCreate();
+  bool SelectionDelete();
+  bool SelectionClear();
+  bool SelectionIsValid() const;
+  void SelectionGetBox(RECT& r) const;
+  bool SelectionIsInside(long x, long y) const;
+  bool SelectionAddRect(RECT r);
+  bool SelectionAddEllipse(RECT r);
+  bool SelectionAddPolygon(POINT* points, long point_count);
+  bool SelectionAddColor(RGBQUAD c);
+  bool SelectionAddPixel(int x, int y);
+  bool SelectionInvert();
+  bool SelectionCopy(const TxImage& from);
+  bool SelectionSplit(TxImage* dest) const;
+  bool SelectionToHRGN(HRGN& region) const;
+  // End of selection
+
+  // Colour depth and tone
+  bool GrayScale();
+  bool Negative();
+  bool IncreaseBpp(DWORD bits);
+  bool DecreaseBpp(DWORD bits, bool diffusion, RGBQUAD* palette = nullptr, DWORD important = 0);
+  bool Dither(long method = 0);
+  // End of colour depth and tone
+
+  // Handle and icon conversion
+  // (what these return belongs to the caller: DeleteObject for the bitmap,
+  // GlobalFree for the block)
+  HBITMAP MakeBitmap(HDC dc = nullptr);
+  HGLOBAL CopyToHandle() const;
+  bool CreateFromHANDLE(HGLOBAL handle);
+  bool CreateFromHICON(HICON icon);
+  // End of handle and icon conversion
+
  protected:
   void CopyInfo(const TxImage& src);
   void Ghost(TxImage* src);
@@ -233,6 +270,11 @@ class TxImage {
   BYTE* AlphaPlane;
 
  private:
+  // Colour depth and tone: makes result an image of bits per pixel of this
+  // size that carries this image's settings, selection and alpha plane;
+  // false, with the reason in LastError, when it cannot be made.
+  bool CreateConverted(TxImage& result, DWORD bits);
+
   void Startup(DWORD format);
   void InvalidateNearestColor();
   bool HasPaletteEntry(long index) const;

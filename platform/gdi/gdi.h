@@ -158,6 +158,6 @@ int GetDIBits(HDC context, HBITMAP bitmap, UINT first, UINT lines, LPVOID bits, 
 int live_gdi_objects();
 // The most objects the process may hold at once, as the platform's
 // per-process quota: making one more fails. Practically unlimited unless
-// lowered; 0 or less restores that.
+// lowered; a negative quota restores that.
 void set_gdi_object_quota(int quota);
 bool font_engine_started();

@@ -67,5 +67,5 @@ int live_gdi_objects() {
 
 void set_gdi_object_quota(int quota) {
   GdiLock lock;
-  object_table().set_quota(quota > 0 ? quota : DEFAULT_GDI_OBJECT_QUOTA);
+  object_table().set_quota(quota >= 0 ? quota : DEFAULT_GDI_OBJECT_QUOTA);
 }

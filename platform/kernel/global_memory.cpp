@@ -2,6 +2,7 @@
 #include "platform/kernel/global_memory.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -11,9 +12,15 @@
 namespace {
 
 constexpr SIZE_T NO_LIMIT = std::numeric_limits<SIZE_T>::max();
+// As in a 32-bit process, no block reaches 2 GiB.
+constexpr SIZE_T MAX_BLOCK = 0x7FFFFFFF;
+
+struct FreeBytes {
+  void operator()(BYTE* bytes) const { std::free(bytes); }
+};
 
 struct Block {
-  std::unique_ptr<BYTE[]> bytes;
+  std::unique_ptr<BYTE, FreeBytes> bytes;
   SIZE_T size = 0;
   int locks = 0;
 };
@@ -23,9 +30,10 @@ struct Block {
 class BlockTable {
  public:
   HGLOBAL add(SIZE_T size) {
-    if (size > limit_ - used_) return nullptr;
+    if (size > MAX_BLOCK || size > limit_ - used_) return nullptr;
     auto block = std::make_unique<Block>();
-    block->bytes.reset(new (std::nothrow) BYTE[size == 0 ? 1 : size]());
+    // Zeroed pages come from calloc without touching them.
+    block->bytes.reset(static_cast<BYTE*>(std::calloc(size == 0 ? 1 : size, 1)));
     if (block->bytes == nullptr) return nullptr;
     block->size = size;
     std::uint32_t slot;

@@ -16,8 +16,9 @@ constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
 // A block of bytes bytes, zeroed whatever the flags; null when flags hold
 // anything but GMEM_MOVEABLE and GMEM_ZEROINIT (fixed blocks, whose handle
-// is their address, are not offered) or the memory cannot be had. A block
-// of 0 bytes exists but cannot be locked.
+// is their address, are not offered), for 2 GiB or more (as in a 32-bit
+// process) or when the memory cannot be had. A block of 0 bytes exists but
+// cannot be locked.
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
 // The block's first byte, and one more lock; null for a bad handle or a
 // block of 0 bytes.

@@ -50,6 +50,7 @@ TEST(GlobalMemory, RefusesFixedBlocksAbsurdSizesAndSpentMemory) {
   EXPECT_EQ(GlobalAlloc(GMEM_FIXED, 4), nullptr);
   EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE | 0x1000, 4), nullptr);
   EXPECT_EQ(GlobalAlloc(GHND, SIZE_T{1} << 62), nullptr);
+  EXPECT_EQ(GlobalAlloc(GHND, 0x80000000u), nullptr);
   set_global_memory_limit(100);
   HGLOBAL first = GlobalAlloc(GHND, 60);
   EXPECT_NE(first, nullptr);

@@ -16,6 +16,9 @@ set(TRESSLIN_PUBLIC_HEADERS
   txfile.h image/txfile.h
   gif_encoder.h image/gif_encoder.h
   win_types.h platform/win_types.h
+  gdi.h platform/gdi/gdi.h
+  gdi_types.h platform/gdi/gdi_types.h
+  global_memory.h platform/kernel/global_memory.h
   com/com_types.h platform/com/com_types.h
   com/guid.h platform/com/guid.h
   com/hresult.h platform/com/hresult.h

@@ -250,7 +250,15 @@ bool TxBmpCodec::Decode(TxFile* stream) {
     off_bits = 0;
     stream->Seek(start, SEEK_SET);
   }
+  return DecodeInfoAndPixels(stream, start, off_bits);
+}
 
+bool TxBmpCodec::DecodeDib(TxFile* stream) {
+  if (stream == nullptr) return false;
+  return DecodeInfoAndPixels(stream, stream->Tell(), 0);
+}
+
+bool TxBmpCodec::DecodeInfoAndPixels(TxFile* stream, long start, DWORD off_bits) {
   BITMAPINFOHEADER dib;
   if (!ReadInfoHeader(stream, &dib)) return Fail("Error reading BMP info");
   const bool top_down = dib.biHeight < 0;

@@ -13,6 +13,9 @@ class __attribute__((visibility("hidden"))) TxBmpCodec : public TxImage {
 
   bool Encode(TxFile* stream);
   bool Decode(TxFile* stream);
+  // A packed DIB without file header (a clipboard block): the info header
+  // first, then colour table or masks, then the pixels.
+  bool DecodeDib(TxFile* stream);
 
  protected:
   // Reads the info header after the file header, widened to 40 bytes and
@@ -21,6 +24,10 @@ class __attribute__((visibility("hidden"))) TxBmpCodec : public TxImage {
   bool ReadInfoHeader(TxFile* stream, BITMAPINFOHEADER* dib);
 
  private:
+  // The rest of decoding once the stream stands at the info header; start
+  // is where the file begins and off_bits the pixels' offset from it, 0 when
+  // they follow the colour table.
+  bool DecodeInfoAndPixels(TxFile* stream, long start, DWORD off_bits);
   bool ReadHeaderMasks(TxFile* stream, DWORD header_size);
   void ReadPalette(TxFile* stream, const BITMAPINFOHEADER& dib);
   bool ReadPixels(TxFile* stream, const BITMAPINFOHEADER& dib, long data_start);

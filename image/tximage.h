@@ -239,9 +239,42 @@ class TRESSLIN_API TxImage {
   friend class TxPngCodec;
   // End of saving, import and codecs
 
-  // Selection (the members the transforms consult)
-  bool SelectionIsInside(long x, long y);
+  // Selection
+  // (the selection plane: 0 not selected, 255 selected by the building
+  // operations; without a plane every pixel counts as selected)
+  bool SelectionCreate();
+  bool SelectionDelete();
+  bool SelectionClear();
+  bool SelectionIsValid() const;
+  void SelectionGetBox(RECT& r) const;
+  bool SelectionIsInside(long x, long y) const;
+  bool SelectionAddRect(RECT r);
+  bool SelectionAddEllipse(RECT r);
+  bool SelectionAddPolygon(POINT* points, long point_count);
+  bool SelectionAddColor(RGBQUAD c);
+  bool SelectionAddPixel(int x, int y);
+  bool SelectionInvert();
+  bool SelectionCopy(const TxImage& from);
+  bool SelectionSplit(TxImage* dest) const;
+  bool SelectionToHRGN(HRGN& region) const;
   // End of selection
+
+  // Colour depth and tone
+  bool GrayScale();
+  bool Negative();
+  bool IncreaseBpp(DWORD bits);
+  bool DecreaseBpp(DWORD bits, bool diffusion, RGBQUAD* palette = nullptr, DWORD important = 0);
+  bool Dither(long method = 0);
+  // End of colour depth and tone
+
+  // Handle and icon conversion
+  // (what these return belongs to the caller: DeleteObject for the bitmap,
+  // GlobalFree for the block)
+  HBITMAP MakeBitmap(HDC dc = nullptr);
+  HGLOBAL CopyToHandle() const;
+  bool CreateFromHANDLE(HGLOBAL handle);
+  bool CreateFromHICON(HICON icon);
+  // End of handle and icon conversion
 
   // Interpolation and resampling
   enum InterpolationMethod {
@@ -345,6 +378,7 @@ class TRESSLIN_API TxImage {
   bool LoadResource(HRSRC resource, DWORD format, HMODULE module = nullptr);
   friend struct ImageCodecs;
 
+
  protected:
   // True when Create can make an image of this size and depth: the limits
   // are checked without allocating anything.
@@ -413,6 +447,11 @@ class TRESSLIN_API TxImage {
   BYTE* AlphaPlane;
 
  private:
+  // Colour depth and tone: makes result an image of bits per pixel of this
+  // size that carries this image's settings, selection and alpha plane;
+  // false, with the reason in LastError, when it cannot be made.
+  bool CreateConverted(TxImage& result, DWORD bits);
+
   void Startup(DWORD format);
   void InvalidateNearestColor();
   bool HasPaletteEntry(long index) const;

@@ -11,6 +11,7 @@
 // the same name does not expand there.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 using BYTE = std::uint8_t;
@@ -23,6 +24,7 @@ using INT = std::int32_t;
 using SHORT = std::int16_t;
 using USHORT = std::uint16_t;
 using BOOL = std::int32_t;
+using SIZE_T = std::size_t;
 using LPSTR = char*;
 using LPCSTR = const char*;
 using LPVOID = void*;
@@ -132,6 +134,9 @@ constexpr UINT DIB_PAL_COLORS = 1;
 // Handles are opaque pointers to distinct incomplete types, so that the
 // compiler keeps the kinds apart; the drawing surface checks every handle it
 // is given before it uses it.
+// A handle of any kind, as the platform's generic HANDLE.
+using HANDLE = void*;
+
 struct HDC__;
 struct HGDIOBJ__;
 struct HINSTANCE__;

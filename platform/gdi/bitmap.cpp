@@ -16,6 +16,8 @@ std::uint8_t last_byte_mask(int width) {
   return used == 0 ? 0xFF : static_cast<std::uint8_t>(0xFF << (8 - used));
 }
 
+constexpr RGBQUAD MONOCHROME_TABLE[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+
 bool supported_depth(UINT planes, UINT bits_per_pixel) {
   return planes == 1 &&
          (bits_per_pixel == MONOCHROME_BITS_PER_PIXEL || bits_per_pixel == SCREEN_BITS_PER_PIXEL);
@@ -24,8 +26,7 @@ bool supported_depth(UINT planes, UINT bits_per_pixel) {
 // A new bitmap, or null when a side is 0 or below or the pixels would pass
 // 2 GiB or cannot be had. The caller holds a GdiLock.
 HBITMAP add_bitmap(int width, int height, int bits_per_pixel, const void* rows) {
-  if (width <= 0 || height <= 0) return nullptr;
-  if (Bitmap::row_bytes(width, bits_per_pixel) * height > MAX_BITMAP_BYTES) return nullptr;
+  if (!Bitmap::size_allowed(width, height, bits_per_pixel, false)) return nullptr;
   try {
     auto bitmap = std::make_unique<Bitmap>(width, height, bits_per_pixel);
     if (rows != nullptr) bitmap->load_rows(static_cast<const std::uint8_t*>(rows));
@@ -41,13 +42,60 @@ long long Bitmap::row_bytes(long long width, int bits_per_pixel) {
   return (width * bits_per_pixel + 15) / 16 * 2;
 }
 
+long long Bitmap::dib_row_bytes(long long width, int bits_per_pixel) {
+  return (width * bits_per_pixel + 31) / 32 * 4;
+}
+
+bool Bitmap::size_allowed(long long width, long long height, int bits_per_pixel, bool dib_rows) {
+  if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX) return false;
+  long long row = dib_rows ? dib_row_bytes(width, bits_per_pixel) : row_bytes(width, bits_per_pixel);
+  return row <= MAX_BITMAP_BYTES / height;
+}
+
 Bitmap::Bitmap(int width, int height, int bits_per_pixel)
     : GdiObject(object_kind),
       width_(width),
       height_(height),
       bits_per_pixel_(bits_per_pixel),
       stride_(static_cast<int>(row_bytes(width, bits_per_pixel))),
-      bytes_(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height), 0) {}
+      bytes_(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height), 0) {
+  if (bits_per_pixel == MONOCHROME_BITS_PER_PIXEL) colors_ = {MONOCHROME_TABLE[0], MONOCHROME_TABLE[1]};
+}
+
+Bitmap::Bitmap(const DibLayout& layout)
+    : GdiObject(object_kind),
+      width_(layout.width),
+      height_(layout.height),
+      bits_per_pixel_(layout.bits_per_pixel),
+      stride_(static_cast<int>(dib_row_bytes(layout.width, layout.bits_per_pixel))),
+      dib_section_(true),
+      bottom_up_(!layout.top_down),
+      colors_(layout.colors),
+      bytes_(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(layout.height), 0) {}
+
+std::unique_ptr<Bitmap> Bitmap::device_copy(const Bitmap& source, int bits_per_pixel) {
+  auto copy = std::make_unique<Bitmap>(source.width(), source.height(), bits_per_pixel);
+  for (int y = 0; y < source.height(); ++y) {
+    for (int x = 0; x < source.width(); ++x) copy->set_pixel(x, y, source.pixel(x, y));
+  }
+  return copy;
+}
+
+int Bitmap::nearest_index(COLORREF color) const {
+  long best_distance = -1;
+  int best = 0;
+  for (std::size_t i = 0; i < colors_.size(); ++i) {
+    long dr = colors_[i].rgbRed - GetRValue(color);
+    long dg = colors_[i].rgbGreen - GetGValue(color);
+    long db = colors_[i].rgbBlue - GetBValue(color);
+    long distance = dr * dr + dg * dg + db * db;
+    if (best_distance < 0 || distance < best_distance) {
+      best_distance = distance;
+      best = static_cast<int>(i);
+    }
+  }
+  return best;
+}
 
 bool Bitmap::uniform(COLORREF color) const {
   const std::uint8_t* first = row_start(0);
@@ -77,13 +125,14 @@ void Bitmap::fill(COLORREF color) {
 
 void Bitmap::copy_row_bgr(int y, std::uint8_t* out, int bytes_per_pixel) const {
   const std::uint8_t* row = row_start(y);
-  // Stored true-colour pixels are blue, green, red and 0 already.
-  if (!monochrome() && bytes_per_pixel == 4) {
-    std::memcpy(out, row, static_cast<std::size_t>(width_) * 4);
-    return;
-  }
-  if (!monochrome()) {
-    for (std::size_t x = 0; x < static_cast<std::size_t>(width_); ++x) std::memcpy(out + 3 * x, row + 4 * x, 3);
+  // Stored device-dependent true-colour pixels are blue, green, red and 0
+  // already.
+  if (!dib_section_ && bits_per_pixel_ == SCREEN_BITS_PER_PIXEL) {
+    if (bytes_per_pixel == 4) {
+      std::memcpy(out, row, static_cast<std::size_t>(width_) * 4);
+    } else {
+      for (std::size_t x = 0; x < static_cast<std::size_t>(width_); ++x) std::memcpy(out + 3 * x, row + 4 * x, 3);
+    }
     return;
   }
   for (int x = 0; x < width_; ++x) {
@@ -96,8 +145,8 @@ void Bitmap::copy_row_bgr(int y, std::uint8_t* out, int bytes_per_pixel) const {
   }
 }
 
-void Bitmap::copy_row_bits(int y, std::uint8_t* out) const {
-  std::memcpy(out, row_start(y), (static_cast<std::size_t>(width_) + 7) / 8);
+void Bitmap::copy_row_indices(int y, std::uint8_t* out) const {
+  std::memcpy(out, row_start(y), (static_cast<std::size_t>(width_) * bits_per_pixel_ + 7) / 8);
 }
 
 void Bitmap::load_rows(const std::uint8_t* rows) {
@@ -115,15 +164,18 @@ void Bitmap::load_rows(const std::uint8_t* rows) {
   }
 }
 
+int compatible_bits_per_pixel(const DeviceContext& dc) {
+  // A memory context makes bitmaps like the one selected into it (at first
+  // the stock monochrome bitmap), the screen true-colour ones.
+  if (dc.screen) return SCREEN_BITS_PER_PIXEL;
+  return find_object<Bitmap>(dc.bitmap)->device_bits_per_pixel();
+}
+
 HBITMAP CreateCompatibleBitmap(HDC context, int width, int height) {
   GdiLock lock;
   const DeviceContext* dc = find_object<DeviceContext>(context);
   if (dc == nullptr) return nullptr;
-  // A memory context makes bitmaps like the one selected into it (at first
-  // the stock monochrome bitmap), the screen true-colour ones.
-  int bits_per_pixel = SCREEN_BITS_PER_PIXEL;
-  if (!dc->screen) bits_per_pixel = find_object<Bitmap>(dc->bitmap)->bits_per_pixel();
-  return add_bitmap(width, height, bits_per_pixel, nullptr);
+  return add_bitmap(width, height, compatible_bits_per_pixel(*dc), nullptr);
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits) {

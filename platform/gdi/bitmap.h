@@ -1,16 +1,24 @@
-// A device-dependent bitmap of the surface, in one of the two formats the
-// platform's memory bitmaps come in: true colour, 32 bits per pixel, each
-// pixel stored as 0x00RRGGBB (the byte order of a 32-bit DIB); or
-// monochrome, 1 bit per pixel, 0 black and 1 white, the leftmost pixel in a
-// byte's highest bit. Rows run top down, each padded to 2 bytes as the
-// platform lays out device-dependent bitmaps; padding bits stay 0.
+// A bitmap of the surface. Two kinds share one pixel interface:
+//
+// - device-dependent bitmaps, in one of the two formats the platform's
+//   memory bitmaps come in: true colour, 32 bits per pixel, each pixel
+//   stored as 0x00RRGGBB (the byte order of a 32-bit DIB); or monochrome,
+//   1 bit per pixel, 0 black and 1 white. Rows run top down, each padded to
+//   2 bytes; padding bits stay 0.
+// - DIB sections: a device-independent layout (1, 4 or 8 bits through a
+//   colour table, 24 bits blue-green-red, 32 bits blue-green-red-unused),
+//   rows padded to 4 bytes and bottom up unless made top down, whose bytes
+//   the caller reads and writes directly through the section's bits.
+//
+// In every format the leftmost pixel of a byte sits in its highest bits.
 // Drawing reaches the pixels through pixel() and set_pixel() and the
-// whole-bitmap and whole-row operations below, so other storage formats can
-// join behind them.
+// whole-bitmap and whole-row operations below; an indexed pixel set to a
+// colour takes the nearest colour of the table.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/gdi/object_table.h"
@@ -21,56 +29,100 @@ constexpr int MONOCHROME_BITS_PER_PIXEL = 1;
 constexpr COLORREF BLACK_COLOR = 0x00000000;
 constexpr COLORREF WHITE_COLOR = 0x00FFFFFF;
 
+// The format of a DIB section.
+struct DibLayout {
+  int width;
+  int height;  // rows; the order is top_down
+  int bits_per_pixel;  // 1, 4, 8, 24 or 32
+  bool top_down;
+  std::vector<RGBQUAD> colors;  // the colour table of 1, 4 and 8 bits
+};
+
 class Bitmap final : public GdiObject {
  public:
   static constexpr GdiKind object_kind = GdiKind::bitmap;
 
-  // Black pixels; bits_per_pixel is SCREEN_BITS_PER_PIXEL or
-  // MONOCHROME_BITS_PER_PIXEL. Throws std::bad_alloc when the pixels cannot
-  // be had.
+  // A device-dependent bitmap of black pixels; bits_per_pixel is
+  // SCREEN_BITS_PER_PIXEL or MONOCHROME_BITS_PER_PIXEL. Throws
+  // std::bad_alloc when the pixels cannot be had.
   Bitmap(int width, int height, int bits_per_pixel);
+  // A DIB section with zeroed bytes. Throws std::bad_alloc likewise.
+  explicit Bitmap(const DibLayout& layout);
+  // A device-dependent bitmap of bits_per_pixel (monochrome or true
+  // colour) holding source's pixels. Throws std::bad_alloc.
+  static std::unique_ptr<Bitmap> device_copy(const Bitmap& source, int bits_per_pixel);
+  // Whether a bitmap of this size can be made: sides above 0 and at most
+  // 2 GiB of pixel bytes, in the device-dependent or the DIB row layout.
+  static bool size_allowed(long long width, long long height, int bits_per_pixel, bool dib_rows);
 
-  // Bytes per row of a bitmap of this width and depth: rows are padded to
-  // 2 bytes.
+  // Bytes per row of a device-dependent bitmap (padded to 2 bytes) and of a
+  // DIB (padded to 4 bytes).
   static long long row_bytes(long long width, int bits_per_pixel);
+  static long long dib_row_bytes(long long width, int bits_per_pixel);
 
   int width() const { return width_; }
   int height() const { return height_; }
   int bits_per_pixel() const { return bits_per_pixel_; }
-  bool monochrome() const { return bits_per_pixel_ == MONOCHROME_BITS_PER_PIXEL; }
+  bool dib_section() const { return dib_section_; }
+  // A device-dependent monochrome bitmap.
+  bool monochrome() const { return !dib_section_ && bits_per_pixel_ == MONOCHROME_BITS_PER_PIXEL; }
+  // The device-dependent format of bitmaps made compatible with this one.
+  int device_bits_per_pixel() const {
+    return bits_per_pixel_ == MONOCHROME_BITS_PER_PIXEL ? MONOCHROME_BITS_PER_PIXEL : SCREEN_BITS_PER_PIXEL;
+  }
   int width_bytes() const { return stride_; }
+  const std::vector<RGBQUAD>& colors() const { return colors_; }
+  // The section's bytes (rows in the DIB's order); null for a
+  // device-dependent bitmap, whose bytes no caller reaches.
+  void* bits() { return dib_section_ ? bytes_.data() : nullptr; }
+  const std::uint8_t* dib_row(int dib_row_number) const {
+    return bytes_.data() + static_cast<std::size_t>(dib_row_number) * stride_;
+  }
   bool contains(long long x, long long y) const {
     return x >= 0 && y >= 0 && x < width_ && y < height_;
   }
 
   // The colour a pixel takes when set to color: the colour itself (without
-  // its high byte) for true colour, the nearer of black and white for
-  // monochrome.
+  // its high byte) for 24 and 32 bits, the nearest colour of the table for
+  // indexed formats (for monochrome, the nearer of black and white).
   COLORREF stored_color(COLORREF color) const {
     color &= 0x00FFFFFF;
-    return monochrome() ? (is_light(color) ? WHITE_COLOR : BLACK_COLOR) : color;
+    return bits_per_pixel_ >= 24 ? color : color_at(nearest_index(color));
   }
 
-  // Callers check contains() first.
+  // Callers check contains() first. y counts rows from the top.
   COLORREF pixel(int x, int y) const {
     const std::uint8_t* row = row_start(y);
-    if (monochrome()) return (row[x >> 3] >> (7 - (x & 7))) & 1 ? WHITE_COLOR : BLACK_COLOR;
-    std::uint32_t stored;
-    std::memcpy(&stored, row + 4 * static_cast<std::size_t>(x), sizeof stored);
-    return colorref_of(stored);
+    if (bits_per_pixel_ == 32) {
+      std::uint32_t stored;
+      std::memcpy(&stored, row + 4 * static_cast<std::size_t>(x), sizeof stored);
+      return colorref_of(stored);
+    }
+    if (bits_per_pixel_ == 24) {
+      const std::uint8_t* p = row + 3 * static_cast<std::size_t>(x);
+      return RGB(p[2], p[1], p[0]);
+    }
+    return color_at(index_at(row, x));
   }
   // Sets the pixel to stored_color(color) and returns that colour.
   COLORREF set_pixel(int x, int y, COLORREF color) {
     std::uint8_t* row = row_start(y);
-    if (monochrome()) {
-      std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x & 7));
-      bool light = is_light(color);
-      row[x >> 3] = static_cast<std::uint8_t>(light ? row[x >> 3] | bit : row[x >> 3] & ~bit);
-      return light ? WHITE_COLOR : BLACK_COLOR;
+    color &= 0x00FFFFFF;
+    if (bits_per_pixel_ == 32) {
+      std::uint32_t stored = stored_of(color);
+      std::memcpy(row + 4 * static_cast<std::size_t>(x), &stored, sizeof stored);
+      return color;
     }
-    std::uint32_t stored = stored_of(color);
-    std::memcpy(row + 4 * static_cast<std::size_t>(x), &stored, sizeof stored);
-    return color & 0x00FFFFFF;
+    if (bits_per_pixel_ == 24) {
+      std::uint8_t* p = row + 3 * static_cast<std::size_t>(x);
+      p[0] = GetBValue(color);
+      p[1] = GetGValue(color);
+      p[2] = GetRValue(color);
+      return color;
+    }
+    int index = nearest_index(color);
+    put_index(row, x, index);
+    return color_at(index);
   }
 
   // Whether every pixel has the colour color (a stored colour).
@@ -81,33 +133,71 @@ class Bitmap final : public GdiObject {
   // Row y's pixels as blue, green, red bytes, bytes_per_pixel (3 or 4)
   // apart, into out; the fourth byte of a 4-byte pixel is 0.
   void copy_row_bgr(int y, std::uint8_t* out, int bytes_per_pixel) const;
-  // Row y as 1-bit indices into {black, white}, into out (width / 8 bytes
-  // rounded up, padding bits 0). Monochrome bitmaps only.
-  void copy_row_bits(int y, std::uint8_t* out) const;
-  // Sets the pixels from rows laid out as this bitmap's own (width_bytes()
-  // per row, top down), as the platform takes the initial bits of a new
-  // bitmap.
+  // Row y's indices as stored (1, 4 or 8 bits a pixel), into out (width ×
+  // bits per pixel / 8 bytes rounded up). Indexed formats only; a
+  // monochrome bitmap gives indices into {black, white}.
+  void copy_row_indices(int y, std::uint8_t* out) const;
+  // Sets the pixels of a device-dependent bitmap from rows laid out as its
+  // own (width_bytes() per row, top down), as the platform takes the
+  // initial bits of a new bitmap.
   void load_rows(const std::uint8_t* rows);
 
   // The context the bitmap is selected into, or null.
   HDC selected_into = nullptr;
 
  private:
-  // The nearer of black and white in RGB distance: white exactly when
-  // r + g + b > 382.5, so no colour is as near to one as to the other.
-  static bool is_light(COLORREF color) {
-    return GetRValue(color) + GetGValue(color) + GetBValue(color) > 382;
-  }
   // 0x00BBGGRR and 0x00RRGGBB turn into each other by reversing the bytes
   // and dropping the lowest.
   static std::uint32_t stored_of(COLORREF color) { return __builtin_bswap32(color) >> 8; }
   static COLORREF colorref_of(std::uint32_t stored) { return __builtin_bswap32(stored) >> 8; }
-  const std::uint8_t* row_start(int y) const { return bytes_.data() + static_cast<std::size_t>(y) * stride_; }
-  std::uint8_t* row_start(int y) { return bytes_.data() + static_cast<std::size_t>(y) * stride_; }
+
+  int index_at(const std::uint8_t* row, int x) const {
+    switch (bits_per_pixel_) {
+      case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+      case 4: return (row[x >> 1] >> ((x & 1) != 0 ? 0 : 4)) & 0x0F;
+      default: return row[x];
+    }
+  }
+  void put_index(std::uint8_t* row, int x, int index) {
+    switch (bits_per_pixel_) {
+      case 1: {
+        std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x & 7));
+        row[x >> 3] = static_cast<std::uint8_t>(index != 0 ? row[x >> 3] | bit : row[x >> 3] & ~bit);
+        break;
+      }
+      case 4: {
+        int shift = (x & 1) != 0 ? 0 : 4;
+        std::uint8_t& slot = row[x >> 1];
+        slot = static_cast<std::uint8_t>((slot & ~(0x0F << shift)) | (index << shift));
+        break;
+      }
+      default: row[x] = static_cast<std::uint8_t>(index);
+    }
+  }
+  // An index past the table (a section's bytes may hold any) shows black.
+  COLORREF color_at(int index) const {
+    if (static_cast<std::size_t>(index) >= colors_.size()) return BLACK_COLOR;
+    const RGBQUAD& entry = colors_[static_cast<std::size_t>(index)];
+    return RGB(entry.rgbRed, entry.rgbGreen, entry.rgbBlue);
+  }
+  // The table entry nearest to color in RGB distance, the first of equals.
+  // Between black and white that is white exactly when r + g + b > 382.5.
+  int nearest_index(COLORREF color) const;
+
+  // Row y counted from the top, wherever the layout keeps it.
+  std::size_t row_offset(int y) const {
+    int stored = bottom_up_ ? height_ - 1 - y : y;
+    return static_cast<std::size_t>(stored) * stride_;
+  }
+  const std::uint8_t* row_start(int y) const { return bytes_.data() + row_offset(y); }
+  std::uint8_t* row_start(int y) { return bytes_.data() + row_offset(y); }
 
   int width_;
   int height_;
   int bits_per_pixel_;
   int stride_;
+  bool dib_section_ = false;
+  bool bottom_up_ = false;
+  std::vector<RGBQUAD> colors_;
   std::vector<std::uint8_t> bytes_;
 };

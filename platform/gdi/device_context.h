@@ -33,6 +33,10 @@ inline Bitmap* target_bitmap(HDC context) {
   return dc == nullptr ? nullptr : dc->drawing_target;
 }
 
+// The format (bits per pixel) of the bitmaps made compatible with dc. The
+// caller holds a GdiLock.
+int compatible_bits_per_pixel(const DeviceContext& dc);
+
 // Releases a memory context, deselecting its objects; FALSE for any other
 // handle. The caller holds a GdiLock.
 BOOL delete_memory_context(HDC context);

@@ -91,11 +91,29 @@ std::size_t row_bytes(int width, int bits_per_pixel) {
   return ((static_cast<std::size_t>(width) * bits_per_pixel + 31) / 32) * 4;
 }
 
+// A DIB section asked for its own indexed depth keeps its table and
+// indices; so does a monochrome bitmap asked for 1 bit, as black and white
+// are entries 0 and 1 of the 2-colour table.
+bool keeps_indices(const Bitmap& bitmap, int bits_per_pixel) {
+  if (bits_per_pixel > 8) return false;
+  if (bitmap.dib_section()) return bitmap.bits_per_pixel() == bits_per_pixel;
+  return bits_per_pixel == 1 && bitmap.monochrome();
+}
+
+// Writes the colour table for bits_per_pixel into colors (2^bits entries).
+void write_color_table(const Bitmap& bitmap, int bits_per_pixel, RGBQUAD* colors) {
+  std::span<const RGBQUAD> table = color_table(bits_per_pixel);
+  if (bitmap.dib_section() && keeps_indices(bitmap, bits_per_pixel)) table = bitmap.colors();
+  std::size_t entries = std::size_t{1} << bits_per_pixel;
+  std::size_t given = std::min(table.size(), entries);
+  std::memcpy(colors, table.data(), given * sizeof(RGBQUAD));
+  std::memset(colors + given, 0, (entries - given) * sizeof(RGBQUAD));
+}
+
 void write_indexed_row(const Bitmap& bitmap, int y, int bits_per_pixel, NearestColor& nearest,
                        BYTE* row) {
-  // Black and white are entries 0 and 1 of the 2-colour table.
-  if (bits_per_pixel == 1 && bitmap.monochrome()) {
-    bitmap.copy_row_bits(y, row);
+  if (keeps_indices(bitmap, bits_per_pixel)) {
+    bitmap.copy_row_indices(y, row);
     return;
   }
   int per_byte = 8 / bits_per_pixel;
@@ -122,12 +140,11 @@ int GetDIBits(HDC context, HBITMAP bitmap, UINT first, UINT lines, LPVOID bits, 
   UINT copied = std::min(lines, height - first);
 
   int depth = header.biBitCount;
-  std::span<const RGBQUAD> table = color_table(depth);
   // The colour table follows the header, whatever the header's size.
-  if (!table.empty()) {
-    std::memcpy(reinterpret_cast<BYTE*>(info) + header.biSize, table.data(), table.size_bytes());
+  if (depth <= 8) {
+    write_color_table(*source, depth, reinterpret_cast<RGBQUAD*>(reinterpret_cast<BYTE*>(info) + header.biSize));
   }
-  NearestColor nearest(table);
+  NearestColor nearest(color_table(depth));
 
   std::size_t stride = row_bytes(source->width(), depth);
   BYTE* out = static_cast<BYTE*>(bits);

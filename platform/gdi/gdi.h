@@ -1,5 +1,6 @@
-// The drawing surface: device contexts, bitmaps, fonts and text, with the
-// calls and results of the platform's graphics interface.
+// The drawing surface: device contexts, bitmaps (device-dependent ones and
+// DIB sections), fonts and text, regions and icons, with the calls and
+// results of the platform's graphics interface.
 //
 // Every handle is checked: a null, released or wrong-kind handle makes the
 // call fail with the platform's failure value (0, null, -1 or CLR_INVALID)
@@ -9,7 +10,10 @@
 // compatible with it. All calls may be made from any thread.
 #pragma once
 
-#include "platform/gdi/gdi_types.h"
+#include <tresslin/export.h>
+#include <tresslin/gdi_types.h>
+// Movable memory blocks, which carry packed DIBs between programs.
+#include <tresslin/global_memory.h>
 
 // Contexts. GetDC accepts only the null window (the screen).
 HDC GetDC(HWND window);
@@ -39,20 +43,60 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, co
 HBITMAP CreateBitmapIndirect(const BITMAP* description);
 HFONT CreateFontIndirectA(const LOGFONTA* font);
 
+// DIB sections: bitmaps in a device-independent format (BI_RGB at 1, 4, 8,
+// 24 or 32 bits per pixel; 40-, 108- or 124-byte header; rows padded to 4
+// bytes, bottom up for a positive biHeight) whose pixel bytes the caller
+// reads and writes through *bits. The colour table of 1, 4 and 8 bits
+// follows the header (biClrUsed entries, all 2^bits when 0 or more).
+// context may be null; usage must be DIB_RGB_COLORS and section null (file
+// mappings are not offered). Null, and *bits null, on failure. The bytes
+// live until the bitmap is deleted.
+HBITMAP CreateDIBSection(HDC context, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                         DWORD offset);
+// A device-dependent bitmap in the context's format (as
+// CreateCompatibleBitmap) of header's size; with init CBM_INIT its pixels
+// are taken from bits, laid out as info describes (the formats of
+// CreateDIBSection, the same size as header), else they are black.
+HBITMAP CreateDIBitmap(HDC context, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                       const BITMAPINFO* info, UINT usage);
+
+// Regions: sets of whole pixels, kept as bands of rectangles. A rectangle
+// takes the pixels from left to right - 1 and top to bottom - 1.
+TRESSLIN_API HRGN CreateRectRgn(int left, int top, int right, int bottom);
+// Sets destination to first combined with second by mode (RGN_COPY takes
+// first alone; second may then be null). destination may be first or
+// second. Returns the region's shape, RGN_ERROR on failure.
+TRESSLIN_API int CombineRgn(HRGN destination, HRGN first, HRGN second, int mode);
+// The smallest rectangle around the region (all 0 when it is empty) and
+// its shape; RGN_ERROR on failure.
+TRESSLIN_API int GetRgnBox(HRGN region, RECT* box);
+TRESSLIN_API BOOL PtInRegion(HRGN region, int x, int y);
+
+// Icons keep copies of the bitmaps they are made from: the caller keeps
+// and releases its own. GetIconInfo hands out new copies, which the caller
+// releases with DeleteObject; an icon is released with DestroyIcon only.
+// A colour icon needs a mask of the colour bitmap's size, a monochrome one
+// (hbmColor null) a mask of even height.
+TRESSLIN_API HICON CreateIconIndirect(const ICONINFO* info);
+TRESSLIN_API BOOL GetIconInfo(HICON icon, ICONINFO* info);
+TRESSLIN_API BOOL DestroyIcon(HICON icon);
+
 // Selects a bitmap (memory contexts only; a bitmap is selected into one
 // context at a time) or a font and returns the object it replaces.
 HGDIOBJ SelectObject(HDC context, HGDIOBJ object);
 HGDIOBJ GetCurrentObject(HDC context, UINT kind);
 // Bytes copied into buffer (LOGFONTA for fonts, up to size bytes; BITMAP for
-// bitmaps, which needs the whole structure), or the size needed when buffer
-// is null; 0 on failure.
-int GetObjectA(HGDIOBJ object, int size, LPVOID buffer);
-// Releases a bitmap, a font or a memory context.
-BOOL DeleteObject(HGDIOBJ object);
+// bitmaps, which needs the whole structure; bmBits is a DIB section's bytes,
+// null for other bitmaps), or the size needed when buffer is null; 0 on
+// failure and for other objects.
+TRESSLIN_API int GetObjectA(HGDIOBJ object, int size, LPVOID buffer);
+// Releases a bitmap, a font, a region or a memory context.
+TRESSLIN_API BOOL DeleteObject(HGDIOBJ object);
 
 // Typed forms, as the platform's handles convert to HGDIOBJ implicitly.
 inline HGDIOBJ as_object(HBITMAP bitmap) { return reinterpret_cast<HGDIOBJ>(bitmap); }
 inline HGDIOBJ as_object(HFONT font) { return reinterpret_cast<HGDIOBJ>(font); }
+inline HGDIOBJ as_object(HRGN region) { return reinterpret_cast<HGDIOBJ>(region); }
 inline HBITMAP SelectObject(HDC context, HBITMAP bitmap) {
   return reinterpret_cast<HBITMAP>(SelectObject(context, as_object(bitmap)));
 }
@@ -67,6 +111,7 @@ inline int GetObjectA(HFONT font, int size, LPVOID buffer) {
 }
 inline BOOL DeleteObject(HBITMAP bitmap) { return DeleteObject(as_object(bitmap)); }
 inline BOOL DeleteObject(HFONT font) { return DeleteObject(as_object(font)); }
+inline BOOL DeleteObject(HRGN region) { return DeleteObject(as_object(region)); }
 
 // Pixels. SetPixel returns the colour set (on a monochrome bitmap the
 // nearer of black and white), or -1 for a point outside the selected
@@ -101,12 +146,19 @@ int DrawTextA(HDC context, LPCSTR text, int length, RECT* rect, UINT format);
 // padded to 4 bytes. For 1, 4 and 8 bits it fills info->bmiColors with the
 // 2, 16 or 256 colours of the table it maps every pixel to (nearest colour;
 // the 2 colours are black and white, so a monochrome bitmap keeps its bits).
-// Returns the number of rows copied, 0 on failure.
+// A DIB section asked for its own depth of 1, 4 or 8 bits gives its own
+// colour table and indices instead. Returns the number of rows copied, 0 on
+// failure.
 int GetDIBits(HDC context, HBITMAP bitmap, UINT first, UINT lines, LPVOID bits, BITMAPINFO* info,
               UINT usage);
 
 // For tests and diagnostics: objects made and not yet released (contexts,
-// bitmaps, fonts; stock objects not counted), and whether text has been
-// measured or drawn in this process, which starts the font machinery.
+// bitmaps, fonts, regions, icons; stock objects not counted), and whether
+// text has been measured or drawn in this process, which starts the font
+// machinery.
 int live_gdi_objects();
+// The most objects the process may hold at once, as the platform's
+// per-process quota: making one more fails. Practically unlimited unless
+// lowered; a negative quota restores that.
+void set_gdi_object_quota(int quota);
 bool font_engine_started();

@@ -3,7 +3,7 @@
 // the platform's values.
 #pragma once
 
-#include "platform/win_types.h"
+#include <tresslin/win_types.h>
 
 constexpr int LF_FACESIZE = 32;
 
@@ -34,6 +34,33 @@ struct BITMAP {
   WORD bmBitsPixel;
   LPVOID bmBits;
 };
+
+// An icon's two bitmaps: the mask (1 where the icon is transparent) and the
+// colour bitmap, null for a monochrome icon whose mask holds both halves.
+struct ICONINFO {
+  BOOL fIcon;
+  DWORD xHotspot;
+  DWORD yHotspot;
+  HBITMAP hbmMask;
+  HBITMAP hbmColor;
+};
+
+// CreateDIBitmap: initialise the bitmap from the given bits.
+constexpr DWORD CBM_INIT = 0x04;
+
+// CombineRgn modes.
+constexpr int RGN_AND = 1;
+constexpr int RGN_OR = 2;
+constexpr int RGN_XOR = 3;
+constexpr int RGN_DIFF = 4;
+constexpr int RGN_COPY = 5;
+
+// What CombineRgn and GetRgnBox report: failure, or the shape of the
+// region: empty, one rectangle, or more.
+constexpr int RGN_ERROR = 0;
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+constexpr int COMPLEXREGION = 3;
 
 // Font weights.
 constexpr LONG FW_DONTCARE = 0;

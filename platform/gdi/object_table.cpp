@@ -20,6 +20,7 @@ std::uint32_t slot_of(std::uintptr_t handle) { return static_cast<std::uint32_t>
 constinit ObjectTable gdi_objects;
 
 std::uintptr_t ObjectTable::add(std::unique_ptr<GdiObject> object) {
+  if (!object->stock && live_ >= quota_) return 0;
   std::uint32_t slot;
   if (free_slots_.empty()) {
     slot = static_cast<std::uint32_t>(slots_.size());
@@ -62,4 +63,9 @@ std::uintptr_t ObjectTable::stock_font() {
 int live_gdi_objects() {
   GdiLock lock;
   return object_table().live_objects();
+}
+
+void set_gdi_object_quota(int quota) {
+  GdiLock lock;
+  object_table().set_quota(quota >= 0 ? quota : DEFAULT_GDI_OBJECT_QUOTA);
 }

@@ -15,7 +15,10 @@
 
 #include "platform/gdi/gdi_types.h"
 
-enum class GdiKind { device_context, bitmap, font };
+// Objects a process may hold at once unless a test lowers the quota.
+constexpr int DEFAULT_GDI_OBJECT_QUOTA = 1 << 30;
+
+enum class GdiKind { device_context, bitmap, font, region, icon };
 
 struct GdiObject {
   explicit GdiObject(GdiKind object_kind) : kind(object_kind) {}
@@ -29,6 +32,8 @@ struct GdiObject {
 
 class ObjectTable {
  public:
+  // The object's new handle, or 0 (the object released) when the process
+  // already holds as many objects as its quota allows.
   std::uintptr_t add(std::unique_ptr<GdiObject> object);
   // Handle 0 names slot 0xFFFFFFFF, which never exists.
   [[gnu::always_inline]] GdiObject* find(std::uintptr_t handle) const {
@@ -40,6 +45,7 @@ class ObjectTable {
   // Releases the object; false for an unknown handle.
   bool remove(std::uintptr_t handle);
   int live_objects() const { return live_; }
+  void set_quota(int quota) { quota_ = quota; }
 
   // The stock 1 x 1 monochrome bitmap and the stock font every context
   // starts with, made on first use.
@@ -56,6 +62,7 @@ class ObjectTable {
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_slots_;
   int live_ = 0;
+  int quota_ = DEFAULT_GDI_OBJECT_QUOTA;
   std::uintptr_t stock_bitmap_ = 0;
   std::uintptr_t stock_font_ = 0;
 };

@@ -17,7 +17,7 @@ int describe_font(const Font& font, int size, LPVOID buffer) {
   return copied;
 }
 
-int describe_bitmap(const Bitmap& bitmap, int size, LPVOID buffer) {
+int describe_bitmap(Bitmap& bitmap, int size, LPVOID buffer) {
   if (buffer == nullptr) return sizeof(BITMAP);
   if (size < static_cast<int>(sizeof(BITMAP))) return 0;
   BITMAP description{};
@@ -26,6 +26,7 @@ int describe_bitmap(const Bitmap& bitmap, int size, LPVOID buffer) {
   description.bmWidthBytes = bitmap.width_bytes();
   description.bmPlanes = 1;
   description.bmBitsPixel = static_cast<WORD>(bitmap.bits_per_pixel());
+  description.bmBits = bitmap.bits();
   std::memcpy(buffer, &description, sizeof description);
   return sizeof description;
 }
@@ -35,7 +36,7 @@ int describe_bitmap(const Bitmap& bitmap, int size, LPVOID buffer) {
 int GetObjectA(HGDIOBJ object, int size, LPVOID buffer) {
   GdiLock lock;
   if (const Font* font = find_object<Font>(object)) return describe_font(*font, size, buffer);
-  if (const Bitmap* bitmap = find_object<Bitmap>(object)) {
+  if (Bitmap* bitmap = find_object<Bitmap>(object)) {
     return describe_bitmap(*bitmap, size, buffer);
   }
   return 0;
@@ -48,6 +49,8 @@ BOOL DeleteObject(HGDIOBJ object) {
   if (found->kind == GdiKind::device_context) {
     return delete_memory_context(to_handle<HDC>(handle_value(object)));
   }
+  // Icons are released with DestroyIcon only.
+  if (found->kind == GdiKind::icon) return FALSE;
   if (found->stock) return TRUE;
   if (found->selections > 0) return FALSE;
   return object_table().remove(handle_value(object)) ? TRUE : FALSE;

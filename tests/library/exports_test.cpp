@@ -25,6 +25,11 @@ const std::set<std::string> EXPORTED_FUNCTIONS = {
     "SysStringLen", "SysStringByteLen", "bstr_from", "utf16_from_utf8", "utf8_from_utf16",
     "VariantInit", "VariantClear", "VariantCopy", "VariantChangeType", "variant_from_long", "variant_from_text",
     "guid_to_string", "guid_from_string", "StringFromGUID2", "IIDFromString", "hresult_name",
+    // The surface and kernel calls that release and inspect what the image
+    // library's handle conversions hand out.
+    "DeleteObject", "GetObjectA", "CreateRectRgn", "CombineRgn", "GetRgnBox", "PtInRegion",
+    "CreateIconIndirect", "GetIconInfo", "DestroyIcon",
+    "GlobalAlloc", "GlobalLock", "GlobalUnlock", "GlobalSize", "GlobalFree",
 };
 
 // Every member, virtual table and type information of these classes.

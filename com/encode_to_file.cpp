@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "com/exact_palette.h"
 #include "com/text_settings.h"
 #include "engine/dispatch.h"
 #include "engine/result.h"
+#include "image/exact_palette.h"
 #include "image/tximage.h"
 #include "platform/com/bstr.h"
 #include "render/renderer.h"
@@ -82,9 +82,12 @@ bool encode_workspace_to_file(std::u16string_view file_name) {
   if (format == FORMAT_UNKNOWN) return refuse(symbol, NO_FORMAT);
   TxImage image;
   if (!image.CreateFromHBITMAP(bitmap, nullptr)) return refuse_image(symbol, image);
-  // A GIF of at most 256 colours is written as one image, not a mosaic.
+  // A picture of at most 256 colours is written with exactly its colours
+  // in a palette: PNG and BMP at the fewest bits that hold them, GIF at 8
+  // bits as one image rather than a mosaic.
   TxImage indexed;
-  TxImage& picture = format == FORMAT_GIF && make_exact_palette_image(image, indexed) ? indexed : image;
+  const WORD least_bpp = format == FORMAT_GIF ? 8 : 1;
+  TxImage& picture = MakeExactPaletteImage(image, indexed, least_bpp) ? indexed : image;
   if (!picture.Save(name->c_str(), format)) return refuse_image(symbol, picture);
   return true;
 }

@@ -75,6 +75,22 @@ void Bitmap::fill(COLORREF color) {
   for (int y = 1; y < height_; ++y) std::memcpy(row_start(y), row_start(0), stride_);
 }
 
+void Bitmap::fill_box(int left, int top, int right, int bottom, COLORREF color) {
+  if (left >= right || top >= bottom) return;
+  if (monochrome()) {
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) set_pixel(x, y, color);
+    return;
+  }
+  const std::uint32_t stored = stored_of(color);
+  std::uint8_t* first = row_start(top) + 4 * static_cast<std::size_t>(left);
+  const std::size_t span_bytes = 4 * static_cast<std::size_t>(right - left);
+  for (std::size_t offset = 0; offset < span_bytes; offset += 4) std::memcpy(first + offset, &stored, 4);
+  for (int y = top + 1; y < bottom; ++y) {
+    std::memcpy(row_start(y) + 4 * static_cast<std::size_t>(left), first, span_bytes);
+  }
+}
+
 void Bitmap::copy_row_bgr(int y, std::uint8_t* out, int bytes_per_pixel) const {
   const std::uint8_t* row = row_start(y);
   // Stored true-colour pixels are blue, green, red and 0 already.
@@ -83,7 +99,11 @@ void Bitmap::copy_row_bgr(int y, std::uint8_t* out, int bytes_per_pixel) const {
     return;
   }
   if (!monochrome()) {
-    for (std::size_t x = 0; x < static_cast<std::size_t>(width_); ++x) std::memcpy(out + 3 * x, row + 4 * x, 3);
+    // Four bytes a pixel: the fourth lands on the next pixel's first byte,
+    // which is written next; the last pixel takes three.
+    const std::size_t last = static_cast<std::size_t>(width_) - 1;
+    for (std::size_t x = 0; x < last; ++x) std::memcpy(out + 3 * x, row + 4 * x, 4);
+    std::memcpy(out + 3 * last, row + 4 * last, 3);
     return;
   }
   for (int x = 0; x < width_; ++x) {

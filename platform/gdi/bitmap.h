@@ -77,6 +77,10 @@ class Bitmap final : public GdiObject {
   bool uniform(COLORREF color) const;
   // Sets every pixel to stored_color(color).
   void fill(COLORREF color);
+  // Sets the pixels of the box (right and bottom exclusive, inside the
+  // bitmap: callers cut it first) to stored_color(color): the first row's
+  // span, then copies of it.
+  void fill_box(int left, int top, int right, int bottom, COLORREF color);
 
   // Row y's pixels as blue, green, red bytes, bytes_per_pixel (3 or 4)
   // apart, into out; the fourth byte of a 4-byte pixel is 0.

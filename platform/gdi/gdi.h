@@ -38,6 +38,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, co
 // when bits are given and bmWidthBytes is not the row size above.
 HBITMAP CreateBitmapIndirect(const BITMAP* description);
 HFONT CreateFontIndirectA(const LOGFONTA* font);
+// A brush of one colour (its high byte ignored), for FillRect.
+HBRUSH CreateSolidBrush(COLORREF color);
 
 // Selects a bitmap (memory contexts only; a bitmap is selected into one
 // context at a time) or a font and returns the object it replaces.
@@ -53,6 +55,7 @@ BOOL DeleteObject(HGDIOBJ object);
 // Typed forms, as the platform's handles convert to HGDIOBJ implicitly.
 inline HGDIOBJ as_object(HBITMAP bitmap) { return reinterpret_cast<HGDIOBJ>(bitmap); }
 inline HGDIOBJ as_object(HFONT font) { return reinterpret_cast<HGDIOBJ>(font); }
+inline HGDIOBJ as_object(HBRUSH brush) { return reinterpret_cast<HGDIOBJ>(brush); }
 inline HBITMAP SelectObject(HDC context, HBITMAP bitmap) {
   return reinterpret_cast<HBITMAP>(SelectObject(context, as_object(bitmap)));
 }
@@ -67,6 +70,7 @@ inline int GetObjectA(HFONT font, int size, LPVOID buffer) {
 }
 inline BOOL DeleteObject(HBITMAP bitmap) { return DeleteObject(as_object(bitmap)); }
 inline BOOL DeleteObject(HFONT font) { return DeleteObject(as_object(font)); }
+inline BOOL DeleteObject(HBRUSH brush) { return DeleteObject(as_object(brush)); }
 
 // Pixels. SetPixel returns the colour set (on a monochrome bitmap the
 // nearer of black and white), or -1 for a point outside the selected
@@ -78,6 +82,11 @@ COLORREF GetPixel(HDC context, int x, int y);
 // both colours are taken as the nearer of black and white. FALSE when the
 // point is outside the bitmap or has the boundary colour.
 BOOL FloodFill(HDC context, int x, int y, COLORREF boundary_color);
+// Fills the rectangle (left and top inside, right and bottom outside), cut
+// at the bitmap's edges, with the brush's colour (on a monochrome bitmap the
+// nearer of black and white), a row of memory at a time. FALSE for a bad
+// context, rectangle or brush; an empty rectangle changes nothing.
+int FillRect(HDC context, const RECT* rect, HBRUSH brush);
 
 // Text. Bytes map to characters through the code page of the font's
 // character set (238: Windows-1250, every other: Windows-1252).

@@ -15,7 +15,7 @@
 
 #include "platform/gdi/gdi_types.h"
 
-enum class GdiKind { device_context, bitmap, font };
+enum class GdiKind { device_context, bitmap, font, brush };
 
 struct GdiObject {
   explicit GdiObject(GdiKind object_kind) : kind(object_kind) {}

@@ -41,6 +41,9 @@ TEST(GdiHandles, EveryContextCallFailsOnABadContext) {
     EXPECT_EQ(SetPixel(bad, 0, 0, 0), CLR_INVALID);
     EXPECT_EQ(GetPixel(bad, 0, 0), CLR_INVALID);
     EXPECT_EQ(FloodFill(bad, 0, 0, 0), FALSE);
+    HBRUSH brush = CreateSolidBrush(0);
+    EXPECT_EQ(FillRect(bad, &rect, brush), FALSE);
+    DeleteObject(brush);
     EXPECT_EQ(SetBkMode(bad, TRANSPARENT), 0);
     EXPECT_EQ(SetTextColor(bad, 0), CLR_INVALID);
     EXPECT_EQ(GetTextExtentPoint32A(bad, "A", 1, &size), FALSE);

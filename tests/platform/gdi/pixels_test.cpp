@@ -4,6 +4,8 @@
 
 namespace {
 
+HBRUSH cast_brush(HBITMAP bitmap) { return reinterpret_cast<HBRUSH>(bitmap); }
+
 TEST(GdiBitmaps, CompatibleBitmapsAreBlackTrueColourAndDescribeThemselves) {
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
@@ -87,6 +89,35 @@ TEST(GdiPixels, FloodFillWithAWhiteBoundaryWhitensANewBitmap) {
   DeleteObject(bitmap);
   DeleteDC(dc);
   ReleaseDC(nullptr, screen);
+}
+
+TEST(GdiPixels, FillRectPaintsTheBrushInsideTheRectangleCutAtTheEdges) {
+  Canvas canvas(6, 5);
+  HDC dc = canvas.context();
+  const COLORREF teal = RGB(0, 128, 128);
+  HBRUSH brush = CreateSolidBrush(teal | 0x02000000);  // the high byte is not a colour
+  struct Case {
+    RECT rect;
+    int left, top, right, bottom;  // what is painted, right and bottom exclusive
+  };
+  const Case cases[] = {{{1, 1, 4, 3}, 1, 1, 4, 3},  {{-3, -2, 2, 1}, 0, 0, 2, 1}, {{4, 3, 60, 50}, 4, 3, 6, 5},
+                        {{3, 2, 3, 4}, 0, 0, 0, 0},  {{4, 4, 2, 2}, 0, 0, 0, 0},   {{7, 0, 9, 5}, 0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rect.left << "," << c.rect.top << " .. " << c.rect.right << "," << c.rect.bottom);
+    FloodFill(dc, 0, 0, RGB(1, 2, 3));
+    EXPECT_EQ(FillRect(dc, &c.rect, brush), TRUE);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 6; ++x) {
+        bool inside = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
+        ASSERT_EQ(GetPixel(dc, x, y), inside ? teal : 0x00FFFFFFu) << x << "," << y;
+      }
+  }
+  RECT rect{0, 0, 2, 2};
+  EXPECT_EQ(FillRect(dc, nullptr, brush), FALSE);
+  EXPECT_EQ(FillRect(dc, &rect, cast_brush(canvas.bitmap())), FALSE);  // not a brush
+  EXPECT_EQ(DeleteObject(brush), TRUE);
+  EXPECT_EQ(FillRect(dc, &rect, brush), FALSE);  // released
+  EXPECT_EQ(GetPixel(dc, 0, 0), 0x00FFFFFFu);
 }
 
 }  // namespace

@@ -80,14 +80,14 @@ bool encode_workspace_to_file(std::u16string_view file_name) {
 
   DWORD format = choose_format(*name);
   if (format == FORMAT_UNKNOWN) return refuse(symbol, NO_FORMAT);
-  TxImage image;
-  if (!image.CreateFromHBITMAP(bitmap, nullptr)) return refuse_image(symbol, image);
   // A picture of at most 256 colours is written with exactly its colours
   // in a palette: PNG and BMP at the fewest bits that hold them, GIF at 8
-  // bits as one image rather than a mosaic.
-  TxImage indexed;
+  // bits as one image rather than a mosaic. Others are imported whole.
+  TxImage picture;
   const WORD least_bpp = format == FORMAT_GIF ? 8 : 1;
-  TxImage& picture = MakeExactPaletteImage(image, indexed, least_bpp) ? indexed : image;
+  if (!MakeExactPaletteImage(bitmap, picture, least_bpp) && !picture.CreateFromHBITMAP(bitmap, nullptr)) {
+    return refuse_image(symbol, picture);
+  }
   if (!picture.Save(name->c_str(), format)) return refuse_image(symbol, picture);
   return true;
 }

@@ -12,3 +12,9 @@
 // transparency (an alpha plane or a transparent colour) or has more than
 // 256 colours. The resolution and codec options are kept.
 bool MakeExactPaletteImage(const TxImage& source, TxImage& indexed, WORD least_bpp = 1);
+
+// The same for a bitmap of the drawing surface, read a row at a time, so
+// that no true-colour copy of the picture is made: the image CreateFromHBITMAP
+// would give, reduced. False (indexed untouched) for an invalid bitmap or
+// one of more than 256 colours.
+bool MakeExactPaletteImage(HBITMAP bitmap, TxImage& indexed, WORD least_bpp = 1);

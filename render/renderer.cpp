@@ -151,11 +151,21 @@ struct Brushes {
   const HBRUSH back;
 };
 
+// Copies pixel row top down to the rows below it up to bottom, doubling the
+// copied rows each time.
+void copy_row_down(HDC context, int width, long long top, long long bottom) {
+  for (long long done = 1; top + done < bottom; done *= 2) {
+    long long rows = std::min(done, bottom - top - done);
+    BitBlt(context, 0, static_cast<int>(top + done), width, static_cast<int>(rows), context, 0,
+           static_cast<int>(top), SRCCOPY);
+  }
+}
+
 // Pixel rows top to bottom from 0 to H - 1 (y) and columns from 0 to W - 1
 // (x): the top and bottom bands in the band colour; in the middle the side
-// bands, quiet zones, modules and separator lines. Pixel rows that show the
-// same thing are painted together, each stretch of one colour as one
-// rectangle.
+// bands, quiet zones, modules and separator lines. Of the pixel rows that
+// show the same thing, the first is painted, each stretch of one colour as
+// one rectangle, and the others are copies of it.
 void paint_runs(HDC context, const BarcodeSymbol& symbol, const Geometry& g) {
   Brushes brushes(symbol);
   long long top = 0;
@@ -168,10 +178,11 @@ void paint_runs(HDC context, const BarcodeSymbol& symbol, const Geometry& g) {
       COLORREF color = pixel_color(symbol, g, row, left);
       long long right = next_boundary(g, left);
       while (right < g.width && pixel_color(symbol, g, row, right) == color) right = next_boundary(g, right);
-      RECT run{to_long(left), to_long(top), to_long(right), to_long(bottom)};
+      RECT run{to_long(left), to_long(top), to_long(right), to_long(top + 1)};
       FillRect(context, &run, brushes.of(color));
       left = right;
     }
+    copy_row_down(context, static_cast<int>(g.width), top, bottom);
     top = bottom;
   }
 }

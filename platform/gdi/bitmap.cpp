@@ -9,6 +9,25 @@
 namespace {
 
 constexpr long long MAX_BITMAP_BYTES = INT_MAX;
+// The most pixel memory kept for reuse.
+constexpr std::size_t SPARE_LIMIT = 16 << 20;
+
+// The pixel memory of the last released bitmap, kept for the next one: a
+// program making picture after picture of one size (a label per call) then
+// writes into memory it has used before, instead of the allocator handing
+// the pages back and faulting them in again each time. Never destroyed, so
+// that bitmaps released at exit find it. Used under a GdiLock.
+std::vector<std::uint8_t>& spare_pixels() {
+  static auto* spare = new std::vector<std::uint8_t>;
+  return *spare;
+}
+
+std::vector<std::uint8_t> black_pixels(std::size_t size) {
+  std::vector<std::uint8_t> pixels;
+  if (spare_pixels().capacity() >= size) pixels.swap(spare_pixels());
+  pixels.assign(size, 0);
+  return pixels;
+}
 
 // The last byte of a monochrome row that holds pixels, masked to them.
 std::uint8_t last_byte_mask(int width) {
@@ -47,7 +66,12 @@ Bitmap::Bitmap(int width, int height, int bits_per_pixel)
       height_(height),
       bits_per_pixel_(bits_per_pixel),
       stride_(static_cast<int>(row_bytes(width, bits_per_pixel))),
-      bytes_(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height), 0) {}
+      bytes_(black_pixels(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height))) {}
+
+Bitmap::~Bitmap() {
+  std::vector<std::uint8_t>& spare = spare_pixels();
+  if (bytes_.capacity() <= SPARE_LIMIT && bytes_.capacity() > spare.capacity()) spare.swap(bytes_);
+}
 
 bool Bitmap::uniform(COLORREF color) const {
   const std::uint8_t* first = row_start(0);
@@ -88,6 +112,27 @@ void Bitmap::fill_box(int left, int top, int right, int bottom, COLORREF color) 
   for (std::size_t offset = 0; offset < span_bytes; offset += 4) std::memcpy(first + offset, &stored, 4);
   for (int y = top + 1; y < bottom; ++y) {
     std::memcpy(row_start(y) + 4 * static_cast<std::size_t>(left), first, span_bytes);
+  }
+}
+
+void Bitmap::copy_box(const Bitmap& source, int source_x, int source_y, int x, int y, int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  // Rows are taken in the order that reads each source row before it is
+  // overwritten when the boxes overlap in one bitmap.
+  const bool upwards = &source == this && y > source_y;
+  for (int i = 0; i < height; ++i) {
+    const int row = upwards ? height - 1 - i : i;
+    if (!monochrome() && !source.monochrome()) {
+      std::memmove(row_start(y + row) + 4 * static_cast<std::size_t>(x),
+                   source.row_start(source_y + row) + 4 * static_cast<std::size_t>(source_x),
+                   4 * static_cast<std::size_t>(width));
+      continue;
+    }
+    const bool leftwards = &source == this && y == source_y && x > source_x;
+    for (int j = 0; j < width; ++j) {
+      const int column = leftwards ? width - 1 - j : j;
+      set_pixel(x + column, y + row, source.pixel(source_x + column, source_y + row));
+    }
   }
 }
 

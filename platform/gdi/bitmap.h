@@ -29,6 +29,8 @@ class Bitmap final : public GdiObject {
   // MONOCHROME_BITS_PER_PIXEL. Throws std::bad_alloc when the pixels cannot
   // be had.
   Bitmap(int width, int height, int bits_per_pixel);
+  // Keeps the pixel memory for the next bitmap (see bitmap.cpp).
+  ~Bitmap() override;
 
   // Bytes per row of a bitmap of this width and depth: rows are padded to
   // 2 bytes.
@@ -81,6 +83,10 @@ class Bitmap final : public GdiObject {
   // bitmap: callers cut it first) to stored_color(color): the first row's
   // span, then copies of it.
   void fill_box(int left, int top, int right, int bottom, COLORREF color);
+  // Copies width x height pixels from (source_x, source_y) of source to
+  // (x, y) of this bitmap, both boxes inside their bitmaps (callers cut
+  // them first), as if through a copy when source is this bitmap.
+  void copy_box(const Bitmap& source, int source_x, int source_y, int x, int y, int width, int height);
 
   // Row y's pixels as blue, green, red bytes, bytes_per_pixel (3 or 4)
   // apart, into out; the fourth byte of a 4-byte pixel is 0.

@@ -87,6 +87,12 @@ BOOL FloodFill(HDC context, int x, int y, COLORREF boundary_color);
 // nearer of black and white), a row of memory at a time. FALSE for a bad
 // context, rectangle or brush; an empty rectangle changes nothing.
 int FillRect(HDC context, const RECT* rect, HBRUSH brush);
+// Copies width x height pixels from (source_x, source_y) of the source
+// context's bitmap to (x, y) of the target's, as if through a copy of the
+// source (the two may be one bitmap and overlap); pixels whose source or
+// target lies outside its bitmap are not copied. Only SRCCOPY is offered;
+// FALSE for any other operation or a bad context.
+BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int source_x, int source_y, DWORD rop);
 
 // Text. Bytes map to characters through the code page of the font's
 // character set (238: Windows-1250, every other: Windows-1252).

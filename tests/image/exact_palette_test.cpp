@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gdi/gdi.h"
+
 namespace {
 
 // A 24-bit image of width x 3 pixels using `colours` colours (at most
@@ -64,6 +66,46 @@ TEST(ExactPalette, LeavesPicturesOfMoreColoursOtherDepthsAndTransparencyAlone) {
   with_transparent_colour.SetTransIndex(0);
   EXPECT_FALSE(MakeExactPaletteImage(with_transparent_colour, indexed));
   EXPECT_FALSE(indexed.IsValid());
+}
+
+// A true-colour bitmap of width x 3 pixels painted like colour_pattern.
+HBITMAP colour_bitmap(DWORD colours, DWORD width) {
+  HDC screen = GetDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, static_cast<int>(width), 3);
+  HDC context = CreateCompatibleDC(screen);
+  HBITMAP stock = SelectObject(context, bitmap);
+  for (int y = 0; y < 3; ++y)
+    for (DWORD x = 0; x < width; ++x) {
+      const DWORD c = (x + 5 * (y == 0 ? 1 : 2 - y)) % colours;
+      SetPixel(context, static_cast<int>(x), y, RGB(c & 0xFF, c >> 8, 7));
+    }
+  SelectObject(context, stock);
+  DeleteDC(context);
+  ReleaseDC(nullptr, screen);
+  return bitmap;
+}
+
+TEST(ExactPalette, ABitmapIsReducedAsItsImportWouldBe) {
+  for (DWORD colours : {1u, 2u, 3u, 17u, 256u, 257u}) {
+    SCOPED_TRACE(colours);
+    HBITMAP bitmap = colour_bitmap(colours, 300);
+    TxImage imported;
+    ASSERT_TRUE(imported.CreateFromHBITMAP(bitmap));
+    TxImage from_image;
+    TxImage from_bitmap;
+    const bool reduced = MakeExactPaletteImage(imported, from_image);
+    EXPECT_EQ(MakeExactPaletteImage(bitmap, from_bitmap), reduced);
+    EXPECT_EQ(reduced, colours <= 256);
+    if (reduced) {
+      EXPECT_EQ(from_bitmap.GetBpp(), from_image.GetBpp());
+      expect_same_pixels(imported, from_bitmap);
+    } else {
+      EXPECT_FALSE(from_bitmap.IsValid());
+    }
+    DeleteObject(bitmap);
+  }
+  TxImage indexed;
+  EXPECT_FALSE(MakeExactPaletteImage(static_cast<HBITMAP>(nullptr), indexed));
 }
 
 }  // namespace

@@ -42,6 +42,28 @@ int set_row_filters(png_structp png, int current, const BYTE* row, const BYTE* a
   return wanted;
 }
 
+// The largest palette index an indexed image's pixels use, read from the
+// packed rows (the leftmost pixel in a byte's highest bits).
+BYTE largest_index(const TxImage& image) {
+  const DWORD bpp = image.GetBpp();
+  const DWORD width = image.GetWidth();
+  const BYTE mask = static_cast<BYTE>((1u << bpp) - 1);
+  const DWORD per_byte = 8 / bpp;
+  BYTE largest = 0;
+  for (DWORD y = 0; y < image.GetHeight(); ++y) {
+    const BYTE* row = image.GetBits(y);
+    if (bpp == 8) {
+      largest = std::max(largest, *std::max_element(row, row + width));
+      continue;
+    }
+    for (DWORD x = 0; x < width; ++x) {
+      const DWORD shift = (per_byte - 1 - x % per_byte) * bpp;
+      largest = std::max(largest, static_cast<BYTE>((row[x / per_byte] >> shift) & mask));
+    }
+  }
+  return largest;
+}
+
 }  // namespace
 
 struct TxPngCodec::WriteJob {
@@ -170,15 +192,7 @@ void TxPngCodec::WritePalette(WriteJob* job) {
 
   DWORD used = colours;
   const unsigned long long pixels = static_cast<unsigned long long>(GetWidth()) * GetHeight();
-  if (used > 2 && pixels < PALETTE_SCAN_LIMIT) {
-    BYTE largest = 0;
-    const long width = GetWidth();
-    const long height = GetHeight();
-    for (long y = 0; y < height; ++y) {
-      for (long x = 0; x < width; ++x) largest = std::max(largest, GetPixelIndex(x, y));
-    }
-    used = largest + 1u;
-  }
+  if (used > 2 && pixels < PALETTE_SCAN_LIMIT) used = largest_index(*this) + 1u;
 
   const RGBQUAD* palette = GetPalette();
   if (Info.AlphaPaletteEnabled && !alpha_channel) {

@@ -4,6 +4,7 @@
 // buffer and the temporary alpha plane live in a job record owned by the
 // caller, which releases them whichever way the work ended.
 #include "image/png_codec.h"
+#include "image/png_memory.h"
 
 #include <png.h>
 
@@ -113,7 +114,8 @@ void TxPngCodec::ErrorExit(png_struct_def* png, const char* message) {
 bool TxPngCodec::Encode(TxFile* stream) {
   if (EncodeSafeCheck(stream)) return false;
   WriteJob job{};
-  job.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  job.png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, nullptr, PngTakeBlock,
+                                      PngReleaseBlock);
   if (!job.png) return Fail("Failed to create PNG structure");
   job.info = png_create_info_struct(job.png);
   if (!job.info) {

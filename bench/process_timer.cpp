@@ -1,3 +1,4 @@
+// posix_spawn with its own environment entries, timed by the steady clock.
 #include "bench/process_timer.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Figures by name and the ratio targets stated by the benchmark files.
 #include "bench/summary.h"
 
 #include <cstdio>

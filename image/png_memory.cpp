@@ -1,3 +1,4 @@
+// A pool of released blocks per thread, kept by size.
 #include "image/png_memory.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The exact-palette reduction: fewest bits, same pixels, from images and from bitmaps.
 #include "image/exact_palette.h"
 
 #include <gtest/gtest.h>

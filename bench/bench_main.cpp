@@ -9,14 +9,16 @@
 namespace {
 
 // Keeps each benchmark's median (or its one run without repetitions) as a
-// figure under the benchmark's name.
+// figure under the benchmark's name, and its best repetition, where a
+// benchmark asks for it, under the name and "/best".
 class FigureReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      record_figure(run.run_name.function_name,
+      const bool best = run.run_type == Run::RT_Aggregate && run.aggregate_name == "best";
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median" && !best) continue;
+      record_figure(run.run_name.function_name + (best ? "/best" : ""),
                     run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit));
     }
     ConsoleReporter::ReportRuns(runs);

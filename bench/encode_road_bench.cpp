@@ -4,6 +4,7 @@
 // bit depth and written, with no engine, surface or image object.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -84,7 +85,11 @@ void BM_Encode2FileThroughIDispatch(benchmark::State& state, const char* extensi
   service->Release();
   clear_scratch_folder();
 }
-BENCHMARK_CAPTURE(BM_Encode2FileThroughIDispatch, png, "png")->Unit(benchmark::kMicrosecond);
+// The best repetition is compared with the best run of bwip-js.
+double best_of(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+BENCHMARK_CAPTURE(BM_Encode2FileThroughIDispatch, png, "png")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("best", best_of);
 BENCHMARK_CAPTURE(BM_Encode2FileThroughIDispatch, gif, "gif")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Encode2FileThroughIDispatch, bmp, "bmp")->Unit(benchmark::kMicrosecond);
 

@@ -40,11 +40,16 @@ clean:
 # Benchmarks (bench/, Google Benchmark), built against the module of $(BUILD).
 BENCH_BUILD ?= build/bench
 
+# The peers (GNU barcode, bwip-js in bench/peers/) are installed when missing.
+# Figures are medians of repetitions; the ratios follow the table.
+BENCH_FLAGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
 bench: build
+	@scripts/install-bench-peers.sh
 	cmake -S bench -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DTRESSLIN_LIBRARY_DIR=$(abspath $(BUILD))
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
-	$(BENCH_BUILD)/tresslin_bench
+	$(BENCH_BUILD)/tresslin_bench $(BENCH_FLAGS)
 	bench/batch_road.sh $(BUILD)
 
 # libFuzzer targets (fuzz/*.cpp), built with clang; each runs FUZZ_SECONDS

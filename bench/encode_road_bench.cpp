@@ -1,35 +1,34 @@
 // The whole road of a label: Encode2File through IDispatch by member names,
-// as a script drives it, for each format; and the whole process of
-// `tresslin encode` for the same symbol, start-up included.
+// as a script drives it, for each format, each call writing a new file; and
+// its floor: the same PNG file made by libpng from prepared rows of the same
+// bit depth and written, with no engine, surface or image object.
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <filesystem>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench/barcode_picture.h"
+#include "bench/png_floor.h"
+#include "bench/scratch.h"
+#include "bench/summary.h"
 #include "com/iencode_service.h"
 #include "com/module.h"
+#include "image/exact_palette.h"
 #include "platform/com/bstr.h"
-
-extern char** environ;
 
 namespace {
 
-constexpr char DATA[] = "TRESSLIN-0123456789X";  // 20 characters
-static_assert(sizeof DATA - 1 == 20);
-
-std::string scratch_folder() {
-  static const std::string folder = [] {
-    std::string path = std::filesystem::temp_directory_path() / ("tresslin-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(path);
-    return path;
-  }();
-  return folder;
-}
+const bool targets = add_ratio_target({"Encode2File GIF / PNG", "BM_Encode2FileThroughIDispatch/gif",
+                                       "BM_Encode2FileThroughIDispatch/png", 1.5, false}) &&
+                     add_ratio_target({"Encode2File BMP / PNG", "BM_Encode2FileThroughIDispatch/bmp",
+                                       "BM_Encode2FileThroughIDispatch/png", 1.5, false}) &&
+                     add_ratio_target({"Encode2File PNG / libpng floor with the file", "BM_Encode2FileThroughIDispatch/png",
+                                       "BM_PngFloorToFile", 2.0, false});
 
 IDispatch* new_service() {
   IClassFactory* factory = nullptr;
@@ -63,25 +62,34 @@ VARIANT number(LONG value) { return variant_from_long(value); }
 
 VARIANT text(const std::string& ascii) { return variant_from_text(std::u16string(ascii.begin(), ascii.end())); }
 
+// One label as a script makes it; false when nothing was written.
+bool encode_label(IDispatch* service, const std::string& file) {
+  LONG written = 0;
+  invoke(service, u"InitWorkspace", DISPATCH_METHOD, {}, nullptr);
+  invoke(service, u"Symbology", DISPATCH_PROPERTYPUT, {number(CODE_128)}, nullptr);
+  invoke(service, u"CodedText", DISPATCH_PROPERTYPUT, {text(BENCH_DATA)}, nullptr);
+  invoke(service, u"Encode2File", DISPATCH_METHOD, {text(file)}, &written);
+  invoke(service, u"FreeWorkspace", DISPATCH_METHOD, {}, nullptr);
+  return written == 1;
+}
+
 void BM_Encode2FileThroughIDispatch(benchmark::State& state, const char* extension) {
   IDispatch* service = new_service();
   if (service == nullptr) return state.SkipWithError("EncodeService cannot be created");
-  std::string file = scratch_folder() + "/road." + extension;
   for (auto _ : state) {
-    LONG written = 0;
-    invoke(service, u"InitWorkspace", DISPATCH_METHOD, {}, nullptr);
-    invoke(service, u"Symbology", DISPATCH_PROPERTYPUT, {number(20)}, nullptr);
-    invoke(service, u"CodedText", DISPATCH_PROPERTYPUT, {text(DATA)}, nullptr);
-    invoke(service, u"Encode2File", DISPATCH_METHOD, {text(file)}, &written);
-    invoke(service, u"FreeWorkspace", DISPATCH_METHOD, {}, nullptr);
-    if (written != 1) {
+    if (!encode_label(service, fresh_file("road", extension))) {
       state.SkipWithError("Encode2File wrote nothing");
       break;
     }
   }
   service->Release();
+  clear_scratch_folder();
 }
-BENCHMARK_CAPTURE(BM_Encode2FileThroughIDispatch, png, "png")->Unit(benchmark::kMicrosecond);
+// The best repetition is compared with the best run of bwip-js.
+double best_of(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+BENCHMARK_CAPTURE(BM_Encode2FileThroughIDispatch, png, "png")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("best", best_of);
 BENCHMARK_CAPTURE(BM_Encode2FileThroughIDispatch, gif, "gif")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Encode2FileThroughIDispatch, bmp, "bmp")->Unit(benchmark::kMicrosecond);
 
@@ -94,50 +102,70 @@ void BM_PropertyPutThroughIDispatch(benchmark::State& state) {
 }
 BENCHMARK(BM_PropertyPutThroughIDispatch);
 
-// Start-up counts here: loading the program and the module, creating the
-// object and writing the file. The registry is pointed at an empty file, so
-// the module beside the program is used, as on a machine where nothing is
-// registered.
-void BM_TresslinEncodeProcess(benchmark::State& state, const char* program, const char* extension) {
-  std::string file = scratch_folder() + "/process." + extension;
-  std::string registry = "TRESSLIN_REGISTRY=" + scratch_folder() + "/registry";
-  std::vector<std::string> args = {program, "encode", "-s", "20", "-d", DATA, file};
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  std::vector<char*> environment = {registry.data()};
-  for (char** entry = environ; *entry != nullptr; ++entry)
-    if (std::string_view(*entry).rfind("TRESSLIN_REGISTRY=", 0) != 0) environment.push_back(*entry);
-  environment.push_back(nullptr);
+std::vector<unsigned char> file_contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The label's picture as Encode2File writes it to PNG: its exact palette
+// at the fewest bits, the rows top first.
+struct FloorInput {
+  std::vector<unsigned char> rows;
+  std::vector<unsigned char> palette;
+  PngFloorPicture picture{};
+};
+
+bool prepare_floor(FloorInput& input) {
+  TxImage* picture = barcode_picture();
+  TxImage indexed;
+  if (!picture || !MakeExactPaletteImage(*picture, indexed)) return false;
+  const long height = static_cast<long>(indexed.GetHeight());
+  input.picture = {nullptr,
+                   indexed.GetWidth(),
+                   indexed.GetHeight(),
+                   static_cast<unsigned>(std::floor(indexed.GetXDPI() * 39.37007874015748 + 0.5)),
+                   static_cast<int>(indexed.GetBpp()),
+                   nullptr,
+                   static_cast<int>(indexed.GetNumColors())};
+  const std::size_t row_bytes = (static_cast<std::size_t>(indexed.GetWidth()) * indexed.GetBpp() + 7) / 8;
+  for (long k = 0; k < height; ++k) {
+    const BYTE* row = indexed.GetBits(height - 1 - k);
+    input.rows.insert(input.rows.end(), row, row + row_bytes);
+  }
+  for (DWORD i = 0; i < indexed.GetNumColors(); ++i) {
+    BYTE r, g, b;
+    indexed.GetPaletteColor(static_cast<BYTE>(i), &r, &g, &b);
+    input.palette.insert(input.palette.end(), {r, g, b});
+  }
+  input.picture.rows = input.rows.data();
+  input.picture.palette_rgb = input.palette.data();
+  return true;
+}
+
+void BM_PngFloorToFile(benchmark::State& state) {
+  FloorInput input;
+  std::vector<unsigned char> out;
+  IDispatch* service = new_service();
+  const std::string road_file = fresh_file("road", "png");
+  // The floor must write the very file Encode2File writes, or it measures
+  // something else.
+  const bool same = prepare_floor(input) && write_png_floor(input.picture, &out) && service != nullptr &&
+                    encode_label(service, road_file) && file_contents(road_file) == out;
+  if (service != nullptr) service->Release();
+  if (!same) return state.SkipWithError("the libpng floor does not write Encode2File's file");
   for (auto _ : state) {
-    pid_t pid;
-    int status = 0;
-    if (posix_spawn(&pid, program, nullptr, nullptr, argv.data(), environment.data()) != 0 ||
-        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("tresslin encode failed");
+    out.clear();
+    write_png_floor(input.picture, &out);
+    FILE* file = std::fopen(fresh_file("floor", "png").c_str(), "wb");
+    if (file == nullptr || std::fwrite(out.data(), 1, out.size(), file) != out.size() || std::fclose(file) != 0) {
+      state.SkipWithError("the floor's file cannot be written");
       break;
     }
   }
+  state.SetLabel(std::to_string(input.picture.width) + "x" + std::to_string(input.picture.height) + ", " +
+                 std::to_string(input.picture.bit_depth) + " bit, " + std::to_string(out.size()) + " bytes");
+  clear_scratch_folder();
 }
-
-// The floor of the process figure: starting a program that does nothing.
-void BM_EmptyProcess(benchmark::State& state) {
-  char* argv[] = {const_cast<char*>("/bin/true"), nullptr};
-  for (auto _ : state) {
-    pid_t pid;
-    int status;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) != pid) {
-      state.SkipWithError("/bin/true cannot be started");
-      break;
-    }
-  }
-}
-BENCHMARK(BM_EmptyProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-#ifdef TRESSLIN_CLI
-BENCHMARK_CAPTURE(BM_TresslinEncodeProcess, png, TRESSLIN_CLI, "png")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_TresslinEncodeProcess, gif, TRESSLIN_CLI, "gif")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_TresslinEncodeProcess, bmp, TRESSLIN_CLI, "bmp")->Unit(benchmark::kMillisecond)->UseRealTime();
-#endif
+BENCHMARK(BM_PngFloorToFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -18,14 +18,19 @@ bool write_rows(png_structp png, png_infop info, const PngFloorPicture& picture,
                 std::vector<unsigned char>* out) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, out, append, flush);
-  png_set_IHDR(png, info, picture.width, picture.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  const bool palette = picture.palette_rgb != nullptr;
+  png_set_IHDR(png, info, picture.width, picture.height, picture.bit_depth,
+               palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color_16 white = {0, 255, 255, 255, 0};
   png_set_bKGD(png, info, &white);
   png_set_pHYs(png, info, picture.pixels_per_metre, picture.pixels_per_metre, PNG_RESOLUTION_METER);
+  if (palette) {
+    png_set_PLTE(png, info, reinterpret_cast<png_const_colorp>(picture.palette_rgb), picture.palette_size);
+  }
   png_write_info(png, info);
   for (unsigned y = 0; y < picture.height; ++y) {
-    png_write_row(png, picture.rgb + static_cast<size_t>(y) * 3 * picture.width);
+    png_write_row(png, picture.rows + static_cast<size_t>(y) * picture.row_bytes());
   }
   png_write_end(png, info);
   return true;

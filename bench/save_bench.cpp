@@ -7,10 +7,13 @@
 
 #include "bench/barcode_picture.h"
 #include "bench/png_floor.h"
+#include "bench/summary.h"
 
 namespace {
 
 constexpr double DOTS_PER_METRE_PER_DPI = 39.37007874015748;
+
+const bool targets = add_ratio_target({"PNG codec, 24-bit picture to memory / libpng floor", "BM_SavePng", "BM_PngFloor", 1.2, false});
 
 void add_picture_label(benchmark::State& state, const TxImage& picture, long bytes) {
   state.SetLabel(std::to_string(picture.GetWidth()) + "x" + std::to_string(picture.GetHeight()) + ", " +
@@ -59,8 +62,13 @@ void BM_PngFloor(benchmark::State& state) {
     return;
   }
   const std::vector<unsigned char> rgb = rgb_rows(*picture);
-  const PngFloorPicture floor = {rgb.data(), picture->GetWidth(), picture->GetHeight(),
-                                 static_cast<unsigned>(std::floor(picture->GetXDPI() * DOTS_PER_METRE_PER_DPI + 0.5))};
+  const PngFloorPicture floor = {rgb.data(),
+                                 picture->GetWidth(),
+                                 picture->GetHeight(),
+                                 static_cast<unsigned>(std::floor(picture->GetXDPI() * DOTS_PER_METRE_PER_DPI + 0.5)),
+                                 8,
+                                 nullptr,
+                                 0};
   // The floor must write the very file the codec writes, or it measures
   // something else.
   std::vector<unsigned char> out;

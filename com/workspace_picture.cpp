@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "com/exact_palette.h"
 #include "engine/dispatch.h"
 #include "engine/result.h"
+#include "image/exact_palette.h"
 #include "render/renderer.h"
 
 namespace {
@@ -31,11 +31,13 @@ HBITMAP paint_workspace() {
 }
 
 bool picture_for_format(HBITMAP bitmap, DWORD format, TxImage& picture) {
-  TxImage image;
-  if (!image.CreateFromHBITMAP(bitmap, nullptr)) return refuse_image(workspace.symbol, image);
-  TxImage indexed;
-  bool one_image = format == FORMAT_GIF && make_exact_palette_image(image, indexed);
-  return picture.Transfer(one_image ? indexed : image);
+  // A picture of at most 256 colours is written with exactly its colours in
+  // a palette: PNG and BMP at the fewest bits that hold them, GIF at 8 bits
+  // as one image rather than a mosaic. Others are imported whole.
+  const WORD least_bpp = format == FORMAT_GIF ? 8 : 1;
+  if (MakeExactPaletteImage(bitmap, picture, least_bpp)) return true;
+  if (!picture.CreateFromHBITMAP(bitmap, nullptr)) return refuse_image(workspace.symbol, picture);
+  return true;
 }
 
 bool refuse_image(BarcodeSymbol& symbol, const TxImage& image) {

@@ -12,9 +12,10 @@
 // record's error_text, when the encoder fails or nothing can be painted.
 HBITMAP paint_workspace();
 
-// Builds the image format is written from: the bitmap's pixels, reduced to
-// an exact palette for a GIF of at most 256 colours, so that it is written
-// as one image and not a mosaic. False with the message in error_text.
+// Builds the image format is written from: the bitmap's pixels, with exactly
+// their colours in a palette when there are at most 256 (PNG and BMP at the
+// fewest bits, GIF at 8 bits, one image and not a mosaic). False with the
+// message in error_text.
 bool picture_for_format(HBITMAP bitmap, DWORD format, TxImage& picture);
 
 // Puts the reason an image operation failed into error_text; returns false.

@@ -253,9 +253,14 @@ bool TxImageGIF::EncodeBody(TxFile* stream, bool local_color_map) {
 int TxImageGIF::GifNextPixel() {
   if (PixelsLeft == 0) return -1;
   --PixelsLeft;
-  // The cursor never leaves the picture: no bounds check per pixel.
-  const int index = Header.biClrUsed == 0 ? 0 : BlindGetPixelIndex(CursorX, CursorY);
-  if (++CursorX == static_cast<LONG>(GetWidth())) {
+  // The cursor never leaves the picture: no bounds check per pixel. Bytes
+  // of 8-bit rows are read in place, as this runs once per pixel.
+  int index = 0;
+  if (Header.biClrUsed != 0) {
+    index = Header.biBitCount == 8 ? Info.Bits[static_cast<size_t>(CursorY) * Info.EffWidth + CursorX]
+                                   : BlindGetPixelIndex(CursorX, CursorY);
+  }
+  if (++CursorX == Header.biWidth) {
     CursorX = 0;
     --CursorY;
   }

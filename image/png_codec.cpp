@@ -4,6 +4,7 @@
 // buffer and the temporary alpha plane live in a job record owned by the
 // caller, which releases them whichever way the work ended.
 #include "image/png_codec.h"
+#include "image/png_memory.h"
 
 #include <png.h>
 
@@ -40,6 +41,28 @@ int set_row_filters(png_structp png, int current, const BYTE* row, const BYTE* a
   }
   if (wanted != current) png_set_filter(png, PNG_FILTER_TYPE_BASE, wanted);
   return wanted;
+}
+
+// The largest palette index an indexed image's pixels use, read from the
+// packed rows (the leftmost pixel in a byte's highest bits).
+BYTE largest_index(const TxImage& image) {
+  const DWORD bpp = image.GetBpp();
+  const DWORD width = image.GetWidth();
+  const BYTE mask = static_cast<BYTE>((1u << bpp) - 1);
+  const DWORD per_byte = 8 / bpp;
+  BYTE largest = 0;
+  for (DWORD y = 0; y < image.GetHeight(); ++y) {
+    const BYTE* row = image.GetBits(y);
+    if (bpp == 8) {
+      largest = std::max(largest, *std::max_element(row, row + width));
+      continue;
+    }
+    for (DWORD x = 0; x < width; ++x) {
+      const DWORD shift = (per_byte - 1 - x % per_byte) * bpp;
+      largest = std::max(largest, static_cast<BYTE>((row[x / per_byte] >> shift) & mask));
+    }
+  }
+  return largest;
 }
 
 }  // namespace
@@ -91,7 +114,8 @@ void TxPngCodec::ErrorExit(png_struct_def* png, const char* message) {
 bool TxPngCodec::Encode(TxFile* stream) {
   if (EncodeSafeCheck(stream)) return false;
   WriteJob job{};
-  job.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  job.png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, nullptr, PngTakeBlock,
+                                      PngReleaseBlock);
   if (!job.png) return Fail("Failed to create PNG structure");
   job.info = png_create_info_struct(job.png);
   if (!job.info) {
@@ -170,15 +194,7 @@ void TxPngCodec::WritePalette(WriteJob* job) {
 
   DWORD used = colours;
   const unsigned long long pixels = static_cast<unsigned long long>(GetWidth()) * GetHeight();
-  if (used > 2 && pixels < PALETTE_SCAN_LIMIT) {
-    BYTE largest = 0;
-    const long width = GetWidth();
-    const long height = GetHeight();
-    for (long y = 0; y < height; ++y) {
-      for (long x = 0; x < width; ++x) largest = std::max(largest, GetPixelIndex(x, y));
-    }
-    used = largest + 1u;
-  }
+  if (used > 2 && pixels < PALETTE_SCAN_LIMIT) used = largest_index(*this) + 1u;
 
   const RGBQUAD* palette = GetPalette();
   if (Info.AlphaPaletteEnabled && !alpha_channel) {

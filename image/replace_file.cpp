@@ -64,10 +64,19 @@ ReplaceResult write_in_place(const char* path, const void* data, size_t size) {
 }  // namespace
 
 ReplaceResult replace_file(const char* path, const void* data, size_t size) {
-  char target[PATH_MAX];
-  if (!resolve_target(path, target)) return ReplaceResult::OPEN_FAILED;
+  // A link is replaced by following it to its file; any other name is used
+  // as it is (a folder reached through a link holds the temporary file as
+  // well as the target), which spares resolving every folder of the path.
   struct stat existing {};
-  const bool exists = ::stat(target, &existing) == 0;
+  bool exists = ::lstat(path, &existing) == 0;
+  char target[PATH_MAX];
+  if (exists && S_ISLNK(existing.st_mode)) {
+    if (!resolve_target(path, target)) return ReplaceResult::OPEN_FAILED;
+    exists = ::stat(target, &existing) == 0;
+  } else {
+    if (std::strlen(path) >= PATH_MAX) return ReplaceResult::OPEN_FAILED;
+    std::strcpy(target, path);
+  }
   if (exists && !S_ISREG(existing.st_mode)) return write_in_place(target, data, size);
   // A file fopen could not open for writing is not replaced either.
   if (exists && ::access(target, W_OK) != 0) return ReplaceResult::OPEN_FAILED;

@@ -32,7 +32,6 @@ constexpr FixedRowHeight fixed_row_heights[] = {
 constexpr int DEFAULT_PICTURE_HEIGHT = 100;
 constexpr int PIXELS_PER_MODULE = 2;
 constexpr int SEPARATOR_PIXELS = 2;
-constexpr COLORREF WHITE = 0x00FFFFFF;
 constexpr const char DEFAULT_FONT_NAME[] = "arial";
 constexpr int TEXT_BUFFER_SIZE = 256;
 
@@ -81,25 +80,33 @@ Geometry measure(const BarcodeSymbol& symbol) {
   return g;
 }
 
-// What one pixel row of the middle (between the top and bottom bands)
-// shows in the module area: a separator line, or a module row (null for the
-// remainder below the last row, or when rows cannot be mapped to pixels).
-struct MiddleRow {
+LONG to_long(long long value) { return static_cast<LONG>(std::clamp<long long>(value, LONG_MIN, LONG_MAX)); }
+
+// What one pixel row shows: a top or bottom band, or a row of the middle
+// with its separator line or module row (null for the remainder below the
+// last row, or when rows cannot be mapped to pixels). Pixel rows that show
+// the same thing hold the same pixels.
+struct PixelRow {
+  bool band;
   bool separator;
   const char* modules;
   long long module_count;
+
+  bool operator==(const PixelRow&) const = default;
 };
 
-MiddleRow middle_row(const BarcodeSymbol& symbol, const Geometry& g, long long y) {
-  if (g.row_height <= 0) return {false, nullptr, 0};
+PixelRow pixel_row(const BarcodeSymbol& symbol, const Geometry& g, long long y) {
+  if (y < g.band || y >= g.height - g.band) return {true, false, nullptr, 0};
+  if (g.row_height <= 0) return {false, false, nullptr, 0};
   long long offset_y = y - g.band;
   long long row = offset_y / g.row_height;
   bool separator = g.separators && offset_y % g.row_height < SEPARATOR_PIXELS;
-  if (row >= std::min(symbol.row_count, MAX_ROWS)) return {separator, nullptr, 0};
-  return {separator, symbol.module_rows[row], std::min(symbol.width, MAX_MODULES)};
+  if (row >= std::min(symbol.row_count, MAX_ROWS)) return {false, separator, nullptr, 0};
+  return {false, separator, symbol.module_rows[row], std::min(symbol.width, MAX_MODULES)};
 }
 
-COLORREF middle_pixel(const BarcodeSymbol& symbol, const Geometry& g, const MiddleRow& row, long long x) {
+COLORREF pixel_color(const BarcodeSymbol& symbol, const Geometry& g, const PixelRow& row, long long x) {
+  if (row.band) return bars_above_and_below(symbol) ? symbol.fore_color : symbol.back_color;
   if (x < g.band || x >= g.width - g.band) {
     return symbol.output_options == OUTPUT_BOX ? symbol.fore_color : symbol.back_color;
   }
@@ -110,24 +117,75 @@ COLORREF middle_pixel(const BarcodeSymbol& symbol, const Geometry& g, const Midd
   return dark ? symbol.fore_color : symbol.back_color;
 }
 
-// Every pixel through SetPixel, row by row; what a row shows is worked out
-// once per row.
-void paint_pixels(HDC context, const BarcodeSymbol& symbol, const Geometry& g) {
-  COLORREF band_color = bars_above_and_below(symbol) ? symbol.fore_color : symbol.back_color;
-  for (long long y = 0; y < g.height; ++y) {
-    int row_y = static_cast<int>(y);
-    if (y < g.band || y >= g.height - g.band) {
-      for (long long x = 0; x < g.width; ++x) SetPixel(context, static_cast<int>(x), row_y, band_color);
-      continue;
-    }
-    MiddleRow row = middle_row(symbol, g, y);
-    for (long long x = 0; x < g.width; ++x) {
-      SetPixel(context, static_cast<int>(x), row_y, middle_pixel(symbol, g, row, x));
-    }
+// The first column after x at which pixel_color may change: an edge of a
+// band, quiet zone or module.
+long long next_boundary(const Geometry& g, long long x) {
+  long long next = g.width;
+  for (long long edge : {g.band, g.width - g.band, g.margin, g.width - g.margin}) {
+    if (edge > x) next = std::min(next, edge);
+  }
+  if (x >= g.margin) {
+    long long module_end = g.margin + ((x - g.margin) / PIXELS_PER_MODULE + 1) * PIXELS_PER_MODULE;
+    next = std::min(next, module_end);
+  }
+  return next;
+}
+
+// The two colours a picture is painted in.
+struct Brushes {
+  explicit Brushes(const BarcodeSymbol& symbol)
+      : fore_color(symbol.fore_color),
+        fore(CreateSolidBrush(symbol.fore_color)),
+        back(CreateSolidBrush(symbol.back_color)) {}
+  ~Brushes() {
+    DeleteObject(fore);
+    DeleteObject(back);
+  }
+  Brushes(const Brushes&) = delete;
+  Brushes& operator=(const Brushes&) = delete;
+
+  HBRUSH of(COLORREF color) const { return color == fore_color ? fore : back; }
+
+  const COLORREF fore_color;
+  const HBRUSH fore;
+  const HBRUSH back;
+};
+
+// Copies pixel row top down to the rows below it up to bottom, doubling the
+// copied rows each time.
+void copy_row_down(HDC context, int width, long long top, long long bottom) {
+  for (long long done = 1; top + done < bottom; done *= 2) {
+    long long rows = std::min(done, bottom - top - done);
+    BitBlt(context, 0, static_cast<int>(top + done), width, static_cast<int>(rows), context, 0,
+           static_cast<int>(top), SRCCOPY);
   }
 }
 
-LONG to_long(long long value) { return static_cast<LONG>(std::clamp<long long>(value, LONG_MIN, LONG_MAX)); }
+// Pixel rows top to bottom from 0 to H - 1 (y) and columns from 0 to W - 1
+// (x): the top and bottom bands in the band colour; in the middle the side
+// bands, quiet zones, modules and separator lines. Of the pixel rows that
+// show the same thing, the first is painted, each stretch of one colour as
+// one rectangle, and the others are copies of it.
+void paint_runs(HDC context, const BarcodeSymbol& symbol, const Geometry& g) {
+  Brushes brushes(symbol);
+  long long top = 0;
+  while (top < g.height) {
+    PixelRow row = pixel_row(symbol, g, top);
+    long long bottom = top + 1;
+    while (bottom < g.height && pixel_row(symbol, g, bottom) == row) ++bottom;
+    long long left = 0;
+    while (left < g.width) {
+      COLORREF color = pixel_color(symbol, g, row, left);
+      long long right = next_boundary(g, left);
+      while (right < g.width && pixel_color(symbol, g, row, right) == color) right = next_boundary(g, right);
+      RECT run{to_long(left), to_long(top), to_long(right), to_long(top + 1)};
+      FillRect(context, &run, brushes.of(color));
+      left = right;
+    }
+    copy_row_down(context, static_cast<int>(g.width), top, bottom);
+    top = bottom;
+  }
+}
 
 void append_field(char* text, const char* field, std::size_t capacity) {
   std::strncat(text, field, strnlen(field, capacity));
@@ -188,8 +246,8 @@ HBITMAP paint_picture(HDC screen, HDC context, const BarcodeSymbol& symbol, cons
   HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
   if (bitmap == nullptr) return nullptr;
   HBITMAP stock = SelectObject(context, bitmap);
-  FloodFill(context, 2, 2, WHITE);
-  paint_pixels(context, symbol, g);
+  // Every pixel is painted: the bitmap needs no white fill first.
+  paint_runs(context, symbol, g);
   if (symbol.char_size != 0) draw_text(context, symbol, g);
   HBITMAP finished = bitmap;
   if (symbol.rotate_angle % 360 != 0) finished = rotate_bitmap(context, width, height, symbol.rotate_angle);

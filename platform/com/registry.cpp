@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -121,12 +122,68 @@ LONG write_registry_file(const std::string& path, const RegistryKey& root) {
 
 // Runs work on the registry for reading: the active transaction's copy, or
 // the file as it is now.
+//
+// The parse of the file is kept while the path names the same file with the
+// same time and size: writers always replace the file through a rename, so
+// a change gives a new file. A process that looks up a ProgID, its class
+// and its server then reads the file once. A file changed within the last
+// RACY_SECONDS is read every time, as a change in place within the file
+// system's clock step would keep its time and size.
+constexpr time_t RACY_SECONDS = 2;
+
+bool recently_changed(const struct stat& status) {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec - status.st_mtim.tv_sec < RACY_SECONDS;
+}
+
+struct ParsedRegistry {
+  std::mutex mutex;
+  bool valid = false;
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};
+  off_t size = 0;
+  RegistryKey root;
+
+  bool describes(const std::string& file, const struct stat& status) const {
+    return valid && path == file && device == status.st_dev && inode == status.st_ino &&
+           modified.tv_sec == status.st_mtim.tv_sec && modified.tv_nsec == status.st_mtim.tv_nsec &&
+           size == status.st_size;
+  }
+};
+
+ParsedRegistry& parsed_registry() {
+  static ParsedRegistry parsed;
+  return parsed;
+}
+
 template <typename Work>
 LONG read_registry(Work work) {
   if (active_snapshot != nullptr) return work(active_snapshot->root);
-  RegistryKey root;
-  LONG status = read_registry_file(registry_file_path(), root);
-  return status == ERROR_SUCCESS ? work(root) : status;
+  const std::string path = registry_file_path();
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || recently_changed(status)) {
+    RegistryKey root;
+    LONG read = read_registry_file(path, root);
+    return read == ERROR_SUCCESS ? work(root) : read;
+  }
+  ParsedRegistry& parsed = parsed_registry();
+  std::lock_guard<std::mutex> lock(parsed.mutex);
+  if (!parsed.describes(path, status)) {
+    parsed.valid = false;
+    parsed.root = RegistryKey();
+    LONG read = read_registry_file(path, parsed.root);
+    if (read != ERROR_SUCCESS) return read;
+    parsed.path = path;
+    parsed.device = status.st_dev;
+    parsed.inode = status.st_ino;
+    parsed.modified = status.st_mtim;
+    parsed.size = status.st_size;
+    parsed.valid = true;
+  }
+  return work(parsed.root);
 }
 
 // Runs work(root, changed) inside a transaction of its own, or as part of

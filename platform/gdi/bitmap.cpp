@@ -9,6 +9,25 @@
 namespace {
 
 constexpr long long MAX_BITMAP_BYTES = INT_MAX;
+// The most pixel memory kept for reuse.
+constexpr std::size_t SPARE_LIMIT = 16 << 20;
+
+// The pixel memory of the last released bitmap, kept for the next one: a
+// program making picture after picture of one size (a label per call) then
+// writes into memory it has used before, instead of the allocator handing
+// the pages back and faulting them in again each time. Never destroyed, so
+// that bitmaps released at exit find it. Used under a GdiLock.
+std::vector<std::uint8_t>& spare_pixels() {
+  static auto* spare = new std::vector<std::uint8_t>;
+  return *spare;
+}
+
+std::vector<std::uint8_t> black_pixels(std::size_t size) {
+  std::vector<std::uint8_t> pixels;
+  if (spare_pixels().capacity() >= size) pixels.swap(spare_pixels());
+  pixels.assign(size, 0);
+  return pixels;
+}
 
 // The last byte of a monochrome row that holds pixels, masked to them.
 std::uint8_t last_byte_mask(int width) {
@@ -58,7 +77,7 @@ Bitmap::Bitmap(int width, int height, int bits_per_pixel)
       height_(height),
       bits_per_pixel_(bits_per_pixel),
       stride_(static_cast<int>(row_bytes(width, bits_per_pixel))),
-      bytes_(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height), 0) {
+      bytes_(black_pixels(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height))) {
   if (bits_per_pixel == MONOCHROME_BITS_PER_PIXEL) colors_ = {MONOCHROME_TABLE[0], MONOCHROME_TABLE[1]};
 }
 
@@ -71,7 +90,7 @@ Bitmap::Bitmap(const DibLayout& layout)
       dib_section_(true),
       bottom_up_(!layout.top_down),
       colors_(layout.colors),
-      bytes_(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(layout.height), 0) {}
+      bytes_(black_pixels(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(layout.height))) {}
 
 std::unique_ptr<Bitmap> Bitmap::device_copy(const Bitmap& source, int bits_per_pixel) {
   auto copy = std::make_unique<Bitmap>(source.width(), source.height(), bits_per_pixel);
@@ -95,6 +114,11 @@ int Bitmap::nearest_index(COLORREF color) const {
     }
   }
   return best;
+}
+
+Bitmap::~Bitmap() {
+  std::vector<std::uint8_t>& spare = spare_pixels();
+  if (bytes_.capacity() <= SPARE_LIMIT && bytes_.capacity() > spare.capacity()) spare.swap(bytes_);
 }
 
 bool Bitmap::uniform(COLORREF color) const {
@@ -123,16 +147,57 @@ void Bitmap::fill(COLORREF color) {
   for (int y = 1; y < height_; ++y) std::memcpy(row_start(y), row_start(0), stride_);
 }
 
+void Bitmap::fill_box(int left, int top, int right, int bottom, COLORREF color) {
+  if (left >= right || top >= bottom) return;
+  if (!packed_screen_pixels()) {
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) set_pixel(x, y, color);
+    return;
+  }
+  const std::uint32_t stored = stored_of(color);
+  std::uint8_t* first = row_start(top) + 4 * static_cast<std::size_t>(left);
+  const std::size_t span_bytes = 4 * static_cast<std::size_t>(right - left);
+  for (std::size_t offset = 0; offset < span_bytes; offset += 4) std::memcpy(first + offset, &stored, 4);
+  for (int y = top + 1; y < bottom; ++y) {
+    std::memcpy(row_start(y) + 4 * static_cast<std::size_t>(left), first, span_bytes);
+  }
+}
+
+void Bitmap::copy_box(const Bitmap& source, int source_x, int source_y, int x, int y, int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  // Rows are taken in the order that reads each source row before it is
+  // overwritten when the boxes overlap in one bitmap.
+  const bool upwards = &source == this && y > source_y;
+  for (int i = 0; i < height; ++i) {
+    const int row = upwards ? height - 1 - i : i;
+    if (packed_screen_pixels() && source.packed_screen_pixels()) {
+      std::memmove(row_start(y + row) + 4 * static_cast<std::size_t>(x),
+                   source.row_start(source_y + row) + 4 * static_cast<std::size_t>(source_x),
+                   4 * static_cast<std::size_t>(width));
+      continue;
+    }
+    const bool leftwards = &source == this && y == source_y && x > source_x;
+    for (int j = 0; j < width; ++j) {
+      const int column = leftwards ? width - 1 - j : j;
+      set_pixel(x + column, y + row, source.pixel(source_x + column, source_y + row));
+    }
+  }
+}
+
 void Bitmap::copy_row_bgr(int y, std::uint8_t* out, int bytes_per_pixel) const {
   const std::uint8_t* row = row_start(y);
   // Stored device-dependent true-colour pixels are blue, green, red and 0
   // already.
-  if (!dib_section_ && bits_per_pixel_ == SCREEN_BITS_PER_PIXEL) {
-    if (bytes_per_pixel == 4) {
-      std::memcpy(out, row, static_cast<std::size_t>(width_) * 4);
-    } else {
-      for (std::size_t x = 0; x < static_cast<std::size_t>(width_); ++x) std::memcpy(out + 3 * x, row + 4 * x, 3);
-    }
+  if (packed_screen_pixels() && bytes_per_pixel == 4) {
+    std::memcpy(out, row, static_cast<std::size_t>(width_) * 4);
+    return;
+  }
+  if (packed_screen_pixels()) {
+    // Four bytes a pixel: the fourth lands on the next pixel's first byte,
+    // which is written next; the last pixel takes three.
+    const std::size_t last = static_cast<std::size_t>(width_) - 1;
+    for (std::size_t x = 0; x < last; ++x) std::memcpy(out + 3 * x, row + 4 * x, 4);
+    std::memcpy(out + 3 * last, row + 4 * last, 3);
     return;
   }
   for (int x = 0; x < width_; ++x) {

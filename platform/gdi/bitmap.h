@@ -54,6 +54,8 @@ class Bitmap final : public GdiObject {
   // Whether a bitmap of this size can be made: sides above 0 and at most
   // 2 GiB of pixel bytes, in the device-dependent or the DIB row layout.
   static bool size_allowed(long long width, long long height, int bits_per_pixel, bool dib_rows);
+  // Keeps the pixel memory for the next bitmap (see bitmap.cpp).
+  ~Bitmap() override;
 
   // Bytes per row of a device-dependent bitmap (padded to 2 bytes) and of a
   // DIB (padded to 4 bytes).
@@ -66,6 +68,8 @@ class Bitmap final : public GdiObject {
   bool dib_section() const { return dib_section_; }
   // A device-dependent monochrome bitmap.
   bool monochrome() const { return !dib_section_ && bits_per_pixel_ == MONOCHROME_BITS_PER_PIXEL; }
+  // Device-dependent true colour: four bytes a pixel, blue, green, red, 0.
+  bool packed_screen_pixels() const { return !dib_section_ && bits_per_pixel_ == SCREEN_BITS_PER_PIXEL; }
   // The device-dependent format of bitmaps made compatible with this one.
   int device_bits_per_pixel() const {
     return bits_per_pixel_ == MONOCHROME_BITS_PER_PIXEL ? MONOCHROME_BITS_PER_PIXEL : SCREEN_BITS_PER_PIXEL;
@@ -129,6 +133,14 @@ class Bitmap final : public GdiObject {
   bool uniform(COLORREF color) const;
   // Sets every pixel to stored_color(color).
   void fill(COLORREF color);
+  // Sets the pixels of the box (right and bottom exclusive, inside the
+  // bitmap: callers cut it first) to stored_color(color): the first row's
+  // span, then copies of it.
+  void fill_box(int left, int top, int right, int bottom, COLORREF color);
+  // Copies width x height pixels from (source_x, source_y) of source to
+  // (x, y) of this bitmap, both boxes inside their bitmaps (callers cut
+  // them first), as if through a copy when source is this bitmap.
+  void copy_box(const Bitmap& source, int source_x, int source_y, int x, int y, int width, int height);
 
   // Row y's pixels as blue, green, red bytes, bytes_per_pixel (3 or 4)
   // apart, into out; the fourth byte of a 4-byte pixel is 0.

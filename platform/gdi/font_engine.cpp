@@ -6,8 +6,12 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 #include <tuple>
 
+#include "platform/gdi/font_cache.h"
 #include "platform/gdi/font_libraries.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/codepage.h"
@@ -27,8 +31,10 @@ constexpr long long STRIP_WIDTH = 16384;
 bool engine_started = false;
 
 // The libraries' entry points, for code that holds a face or the FreeType
-// library: those exist only once the libraries are loaded.
-const FontLibraries& fonts() { return *font_libraries(); }
+// library (fonts), or that has started fontconfig (fontconfig): those exist
+// only once the library is loaded.
+const FreeTypeLibrary& fonts() { return *freetype_library(); }
+const FontconfigLibrary& fontconfig() { return *fontconfig_library(); }
 
 }  // namespace
 
@@ -47,12 +53,19 @@ struct FontFace {
 
 namespace {
 
-// The face requested by a logical font: family (lower case), weight, italic.
-using FaceKey = std::tuple<std::string, int, bool>;
+// Every path in a fontconfig string list, which is released.
+std::vector<std::string> strings_of(FcStrList* list) {
+  std::vector<std::string> strings;
+  if (list == nullptr) return strings;
+  while (FcChar8* text = fontconfig().FcStrListNext(list)) strings.emplace_back(reinterpret_cast<char*>(text));
+  fontconfig().FcStrListDone(list);
+  return strings;
+}
 
-// FreeType and fontconfig for the rest of the process, and every face looked
-// up so far (a failed lookup is kept as null). Released at exit, so that
-// leak checkers see nothing of it.
+// FreeType for the rest of the process, fontconfig from the first face the
+// font cache does not know, and every face looked up so far (a failed
+// lookup is kept as null). Released at exit, so that leak checkers see
+// nothing of it.
 class FontEngine {
  public:
   static FontEngine& instance() {
@@ -71,17 +84,15 @@ class FontEngine {
   }
 
  private:
-  FontEngine() {
+  FontEngine() : cache_(FontCache::default_path()) {
     engine_started = true;
-    if (font_libraries() == nullptr) return;
-    fontconfig_ = fonts().FcInit() == FcTrue;
-    if (fonts().FT_Init_FreeType(&library_) != 0) library_ = nullptr;
+    if (freetype_library() != nullptr && fonts().FT_Init_FreeType(&library_) != 0) library_ = nullptr;
   }
 
   ~FontEngine() {
     faces_.clear();
     if (library_ != nullptr) fonts().FT_Done_FreeType(library_);
-    if (fontconfig_) fonts().FcFini();
+    if (fontconfig_) fontconfig().FcFini();
   }
 
   static std::string lower_case(const char* name) {
@@ -90,54 +101,88 @@ class FontEngine {
     return text;
   }
 
-  // The closest installed face: fontconfig's aliases map the platform's
-  // family names to metric-compatible faces, and an unknown name falls back
-  // to the default sans-serif face.
-  std::unique_ptr<FontFace> look_up(const FaceKey& key) const {
-    if (!fontconfig_ || library_ == nullptr) return nullptr;
+  // The face the cache remembers, else the one fontconfig finds (which the
+  // cache then keeps for later processes).
+  std::unique_ptr<FontFace> look_up(const FaceKey& key) {
+    if (library_ == nullptr) return nullptr;
     const auto& [family, weight, italic] = key;
-    FcPattern* pattern = fonts().FcPatternCreate();
-    if (pattern == nullptr) return nullptr;
-    if (!family.empty()) {
-      fonts().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (std::optional<CachedFace> cached = cache_.find(key)) {
+      if (std::unique_ptr<FontFace> face = open_face(*cached, weight, italic)) return face;
     }
-    fonts().FcPatternAddInteger(pattern, FC_WEIGHT, fonts().FcWeightFromOpenType(weight));
-    fonts().FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    fonts().FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    fonts().FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    fonts().FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = fonts().FcFontMatch(nullptr, pattern, &result);
-    fonts().FcPatternDestroy(pattern);
-    if (match == nullptr) return nullptr;
-    std::unique_ptr<FontFace> face = open_match(match, weight, italic);
-    fonts().FcPatternDestroy(match);
+    std::optional<CachedFace> matched = match(key);
+    if (!matched) return nullptr;
+    std::unique_ptr<FontFace> face = open_face(*matched, weight, italic);
+    if (face != nullptr) cache_.store(key, *matched, configuration_paths());
     return face;
   }
 
-  std::unique_ptr<FontFace> open_match(FcPattern* match, int weight, bool italic) const {
-    FcChar8* file = nullptr;
-    int index = 0;
-    int matched_weight = FC_WEIGHT_REGULAR;
-    int matched_slant = FC_SLANT_ROMAN;
-    if (fonts().FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) return nullptr;
-    fonts().FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    fonts().FcPatternGetInteger(match, FC_WEIGHT, 0, &matched_weight);
-    fonts().FcPatternGetInteger(match, FC_SLANT, 0, &matched_slant);
+  bool start_fontconfig() {
+    if (!fontconfig_tried_) {
+      fontconfig_tried_ = true;
+      fontconfig_ = fontconfig_library() != nullptr && fontconfig().FcInit() == FcTrue;
+    }
+    return fontconfig_;
+  }
 
+  // The closest installed face: fontconfig's aliases map the platform's
+  // family names to metric-compatible faces, and an unknown name falls back
+  // to the default sans-serif face.
+  std::optional<CachedFace> match(const FaceKey& key) {
+    if (!start_fontconfig()) return std::nullopt;
+    const auto& [family, weight, italic] = key;
+    FcPattern* pattern = fontconfig().FcPatternCreate();
+    if (pattern == nullptr) return std::nullopt;
+    if (!family.empty()) {
+      fontconfig().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    }
+    fontconfig().FcPatternAddInteger(pattern, FC_WEIGHT, fontconfig().FcWeightFromOpenType(weight));
+    fontconfig().FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    fontconfig().FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    fontconfig().FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    fontconfig().FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* found = fontconfig().FcFontMatch(nullptr, pattern, &result);
+    fontconfig().FcPatternDestroy(pattern);
+    if (found == nullptr) return std::nullopt;
+    std::optional<CachedFace> matched = described(found);
+    fontconfig().FcPatternDestroy(found);
+    return matched;
+  }
+
+  std::optional<CachedFace> described(FcPattern* found) const {
+    FcChar8* file = nullptr;
+    if (fontconfig().FcPatternGetString(found, FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
+    CachedFace face{reinterpret_cast<const char*>(file), 0, FC_WEIGHT_REGULAR, FC_SLANT_ROMAN};
+    fontconfig().FcPatternGetInteger(found, FC_INDEX, 0, &face.index);
+    fontconfig().FcPatternGetInteger(found, FC_WEIGHT, 0, &face.weight);
+    fontconfig().FcPatternGetInteger(found, FC_SLANT, 0, &face.slant);
+    return face;
+  }
+
+  // What a change of the installed fonts or of their configuration touches.
+  std::vector<std::string> configuration_paths() const {
+    std::vector<std::string> paths = strings_of(fontconfig().FcConfigGetFontDirs(nullptr));
+    std::vector<std::string> files = strings_of(fontconfig().FcConfigGetConfigFiles(nullptr));
+    paths.insert(paths.end(), files.begin(), files.end());
+    return paths;
+  }
+
+  std::unique_ptr<FontFace> open_face(const CachedFace& found, int weight, bool italic) const {
     auto face = std::make_unique<FontFace>();
-    if (fonts().FT_New_Face(library_, reinterpret_cast<const char*>(file), index, &face->face) != 0) {
+    if (fonts().FT_New_Face(library_, found.file.c_str(), found.index, &face->face) != 0) {
       face->face = nullptr;
       return nullptr;
     }
     if (!FT_IS_SCALABLE(face->face) || face->face->units_per_EM == 0) return nullptr;
-    face->synthetic_bold = weight >= BOLD_FROM_WEIGHT && matched_weight < FC_WEIGHT_DEMIBOLD;
-    face->synthetic_italic = italic && matched_slant == FC_SLANT_ROMAN;
+    face->synthetic_bold = weight >= BOLD_FROM_WEIGHT && found.weight < FC_WEIGHT_DEMIBOLD;
+    face->synthetic_italic = italic && found.slant == FC_SLANT_ROMAN;
     return face;
   }
 
   FT_Library library_ = nullptr;
+  bool fontconfig_tried_ = false;
   bool fontconfig_ = false;
+  FontCache cache_;
   std::map<FaceKey, std::unique_ptr<FontFace>> faces_;
 };
 

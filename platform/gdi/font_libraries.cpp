@@ -17,15 +17,16 @@ bool bind(void* library, const char* name, Function& entry) {
 // Each entry under its own name.
 #define TX_BIND(library, name) bind(library, #name, to.name)
 
-bool bind_fontconfig(void* fc, FontLibraries& to) {
+bool bind_fontconfig(void* fc, FontconfigLibrary& to) {
   return TX_BIND(fc, FcInit) && TX_BIND(fc, FcFini) && TX_BIND(fc, FcPatternCreate) &&
          TX_BIND(fc, FcPatternDestroy) && TX_BIND(fc, FcPatternAddString) && TX_BIND(fc, FcPatternAddInteger) &&
          TX_BIND(fc, FcPatternAddBool) && TX_BIND(fc, FcPatternGetString) && TX_BIND(fc, FcPatternGetInteger) &&
          TX_BIND(fc, FcConfigSubstitute) && TX_BIND(fc, FcDefaultSubstitute) && TX_BIND(fc, FcFontMatch) &&
-         TX_BIND(fc, FcWeightFromOpenType);
+         TX_BIND(fc, FcWeightFromOpenType) && TX_BIND(fc, FcConfigGetFontDirs) &&
+         TX_BIND(fc, FcConfigGetConfigFiles) && TX_BIND(fc, FcStrListNext) && TX_BIND(fc, FcStrListDone);
 }
 
-bool bind_freetype(void* ft, FontLibraries& to) {
+bool bind_freetype(void* ft, FreeTypeLibrary& to) {
   return TX_BIND(ft, FT_Init_FreeType) && TX_BIND(ft, FT_Done_FreeType) && TX_BIND(ft, FT_New_Face) &&
          TX_BIND(ft, FT_Done_Face) && TX_BIND(ft, FT_Get_Sfnt_Table) && TX_BIND(ft, FT_Request_Size) &&
          TX_BIND(ft, FT_Get_Char_Index) && TX_BIND(ft, FT_Load_Glyph) && TX_BIND(ft, FT_GlyphSlot_Embolden) &&
@@ -37,17 +38,22 @@ bool bind_freetype(void* ft, FontLibraries& to) {
 
 // Loaded once and never unloaded: faces and the font configuration live as
 // long as the process.
-bool load(FontLibraries& to) {
-  void* freetype = dlopen(FREETYPE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  void* fontconfig = dlopen(FONTCONFIG_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  return freetype != nullptr && fontconfig != nullptr && bind_freetype(freetype, to) &&
-         bind_fontconfig(fontconfig, to);
+template <class Library>
+bool load(const char* name, bool (*bind_all)(void*, Library&), Library& to) {
+  void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+  return library != nullptr && bind_all(library, to);
 }
 
 }  // namespace
 
-const FontLibraries* font_libraries() {
-  static FontLibraries libraries{};
-  static const bool loaded = load(libraries);
-  return loaded ? &libraries : nullptr;
+const FreeTypeLibrary* freetype_library() {
+  static FreeTypeLibrary library{};
+  static const bool loaded = load(FREETYPE_LIBRARY, bind_freetype, library);
+  return loaded ? &library : nullptr;
+}
+
+const FontconfigLibrary* fontconfig_library() {
+  static FontconfigLibrary library{};
+  static const bool loaded = load(FONTCONFIG_LIBRARY, bind_fontconfig, library);
+  return loaded ? &library : nullptr;
 }

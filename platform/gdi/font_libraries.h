@@ -1,7 +1,8 @@
-// FreeType and fontconfig, mapped into the process when the first text is
-// measured or drawn rather than when the module is loaded: a picture without
-// text never pays for them. Their entry points are reached through this
-// table; the two libraries stay loaded for the rest of the process.
+// FreeType and fontconfig, mapped into the process when they are first
+// needed rather than when the module is loaded: a picture without text never
+// pays for them, and fontconfig is loaded only when a face is not found in
+// the font cache (font_cache.h). Their entry points are reached through
+// these tables; a library stays loaded for the rest of the process.
 #pragma once
 
 #include <fontconfig/fontconfig.h>
@@ -11,7 +12,7 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
-struct FontLibraries {
+struct FontconfigLibrary {
   decltype(&::FcInit) FcInit;
   decltype(&::FcFini) FcFini;
   decltype(&::FcPatternCreate) FcPatternCreate;
@@ -25,7 +26,13 @@ struct FontLibraries {
   decltype(&::FcDefaultSubstitute) FcDefaultSubstitute;
   decltype(&::FcFontMatch) FcFontMatch;
   decltype(&::FcWeightFromOpenType) FcWeightFromOpenType;
+  decltype(&::FcConfigGetFontDirs) FcConfigGetFontDirs;
+  decltype(&::FcConfigGetConfigFiles) FcConfigGetConfigFiles;
+  decltype(&::FcStrListNext) FcStrListNext;
+  decltype(&::FcStrListDone) FcStrListDone;
+};
 
+struct FreeTypeLibrary {
   decltype(&::FT_Init_FreeType) FT_Init_FreeType;
   decltype(&::FT_Done_FreeType) FT_Done_FreeType;
   decltype(&::FT_New_Face) FT_New_Face;
@@ -42,6 +49,7 @@ struct FontLibraries {
 };
 
 // The entry points, loaded on the first call; null, then and on every later
-// call, when a library or one of its functions cannot be had. The caller
+// call, when the library or one of its functions cannot be had. The caller
 // holds a GdiLock.
-const FontLibraries* font_libraries();
+const FreeTypeLibrary* freetype_library();
+const FontconfigLibrary* fontconfig_library();

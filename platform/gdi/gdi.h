@@ -42,6 +42,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, co
 // when bits are given and bmWidthBytes is not the row size above.
 HBITMAP CreateBitmapIndirect(const BITMAP* description);
 HFONT CreateFontIndirectA(const LOGFONTA* font);
+// A brush of one colour (its high byte ignored), for FillRect.
+HBRUSH CreateSolidBrush(COLORREF color);
 
 // DIB sections: bitmaps in a device-independent format (BI_RGB at 1, 4, 8,
 // 24 or 32 bits per pixel; 40-, 108- or 124-byte header; rows padded to 4
@@ -97,6 +99,7 @@ TRESSLIN_API BOOL DeleteObject(HGDIOBJ object);
 inline HGDIOBJ as_object(HBITMAP bitmap) { return reinterpret_cast<HGDIOBJ>(bitmap); }
 inline HGDIOBJ as_object(HFONT font) { return reinterpret_cast<HGDIOBJ>(font); }
 inline HGDIOBJ as_object(HRGN region) { return reinterpret_cast<HGDIOBJ>(region); }
+inline HGDIOBJ as_object(HBRUSH brush) { return reinterpret_cast<HGDIOBJ>(brush); }
 inline HBITMAP SelectObject(HDC context, HBITMAP bitmap) {
   return reinterpret_cast<HBITMAP>(SelectObject(context, as_object(bitmap)));
 }
@@ -112,6 +115,7 @@ inline int GetObjectA(HFONT font, int size, LPVOID buffer) {
 inline BOOL DeleteObject(HBITMAP bitmap) { return DeleteObject(as_object(bitmap)); }
 inline BOOL DeleteObject(HFONT font) { return DeleteObject(as_object(font)); }
 inline BOOL DeleteObject(HRGN region) { return DeleteObject(as_object(region)); }
+inline BOOL DeleteObject(HBRUSH brush) { return DeleteObject(as_object(brush)); }
 
 // Pixels. SetPixel returns the colour set (on a monochrome bitmap the
 // nearer of black and white), or -1 for a point outside the selected
@@ -123,6 +127,17 @@ COLORREF GetPixel(HDC context, int x, int y);
 // both colours are taken as the nearer of black and white. FALSE when the
 // point is outside the bitmap or has the boundary colour.
 BOOL FloodFill(HDC context, int x, int y, COLORREF boundary_color);
+// Fills the rectangle (left and top inside, right and bottom outside), cut
+// at the bitmap's edges, with the brush's colour (on a monochrome bitmap the
+// nearer of black and white), a row of memory at a time. FALSE for a bad
+// context, rectangle or brush; an empty rectangle changes nothing.
+int FillRect(HDC context, const RECT* rect, HBRUSH brush);
+// Copies width x height pixels from (source_x, source_y) of the source
+// context's bitmap to (x, y) of the target's, as if through a copy of the
+// source (the two may be one bitmap and overlap); pixels whose source or
+// target lies outside its bitmap are not copied. Only SRCCOPY is offered;
+// FALSE for any other operation or a bad context.
+BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int source_x, int source_y, DWORD rop);
 
 // Text. Bytes map to characters through the code page of the font's
 // character set (238: Windows-1250, every other: Windows-1252).

@@ -89,3 +89,6 @@ constexpr UINT DT_VCENTER = 0x004;
 constexpr UINT DT_BOTTOM = 0x008;
 constexpr UINT DT_SINGLELINE = 0x020;
 constexpr UINT DT_NOCLIP = 0x100;
+
+// BitBlt raster operations.
+constexpr DWORD SRCCOPY = 0x00CC0020;

@@ -18,7 +18,7 @@
 // Objects a process may hold at once unless a test lowers the quota.
 constexpr int DEFAULT_GDI_OBJECT_QUOTA = 1 << 30;
 
-enum class GdiKind { device_context, bitmap, font, region, icon };
+enum class GdiKind { device_context, bitmap, font, region, icon, brush };
 
 struct GdiObject {
   explicit GdiObject(GdiKind object_kind) : kind(object_kind) {}

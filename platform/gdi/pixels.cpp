@@ -1,8 +1,11 @@
-// Pixel access and flood fill on the bitmap selected into a context.
+// Pixel access, flood fill and rectangle fill on the bitmap selected into a
+// context.
+#include <algorithm>
 #include <new>
 #include <vector>
 
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/brush.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi.h"
 
@@ -103,5 +106,18 @@ BOOL FloodFill(HDC context, int x, int y, COLORREF boundary_color) {
   } catch (const std::bad_alloc&) {
     return FALSE;
   }
+  return TRUE;
+}
+
+int FillRect(HDC context, const RECT* rect, HBRUSH brush) {
+  GdiLock lock;
+  Bitmap* bitmap = target_bitmap(context);
+  const Brush* paint = find_object<Brush>(brush);
+  if (bitmap == nullptr || rect == nullptr || paint == nullptr) return FALSE;
+  const int left = std::max<LONG>(rect->left, 0);
+  const int top = std::max<LONG>(rect->top, 0);
+  const int right = std::min<LONG>(rect->right, bitmap->width());
+  const int bottom = std::min<LONG>(rect->bottom, bitmap->height());
+  bitmap->fill_box(left, top, right, bottom, paint->color);
   return TRUE;
 }

@@ -106,13 +106,21 @@ std::uint32_t little_endian(const std::string& bytes, std::size_t at) {
 }
 
 // Whether the pixel x columns from the left and y rows from the top of a
-// 24-bit BMP is dark.
+// BMP (24 bits, or 1, 4 or 8 bits with a palette) is dark, by its blue.
 bool bmp_dark(const std::string& bytes, int x, int y) {
   int width = static_cast<int>(little_endian(bytes, 18));
   int height = static_cast<int>(little_endian(bytes, 22));
-  std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
-  std::size_t at = little_endian(bytes, 10) + stride * (height - 1 - y) + 3 * x;
-  return static_cast<unsigned char>(bytes.at(at)) < 128;
+  int bits = static_cast<int>(little_endian(bytes, 28) & 0xFFFF);
+  std::size_t stride = (static_cast<std::size_t>(width) * bits + 31) / 32 * 4;
+  std::size_t row = little_endian(bytes, 10) + stride * (height - 1 - y);
+  std::size_t blue_at = row + 3 * static_cast<std::size_t>(x);
+  if (bits <= 8) {
+    int per_byte = 8 / bits;
+    int shift = (per_byte - 1 - x % per_byte) * bits;
+    int index = (static_cast<unsigned char>(bytes.at(row + x / per_byte)) >> shift) & ((1 << bits) - 1);
+    blue_at = 14 + little_endian(bytes, 14) + 4 * static_cast<std::size_t>(index);
+  }
+  return static_cast<unsigned char>(bytes.at(blue_at)) < 128;
 }
 
 // The picture of the 100-pixel group keeps its height; a border of B

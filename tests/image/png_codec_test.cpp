@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -156,16 +157,37 @@ TEST(PngEncode, TransparentColourBecomesAlphaForTheWriteOnly) {
 
 TEST(PngEncode, SmallPalettesAreCutToTheIndicesUsed) {
   const struct {
+    DWORD bpp;
     DWORD side;
+    int colours;
     size_t palette_bytes;
-  } cases[] = {{100, 30}, {300, 768}};
+  } cases[] = {{8, 100, 10, 30}, {8, 300, 10, 768}, {4, 100, 6, 18}, {4, 99, 7, 21}};
   for (const auto& c : cases) {
-    TxImage image(c.side, c.side, 8);
+    SCOPED_TRACE(testing::Message() << c.bpp << " bits, " << c.side << " pixels a side");
+    TxImage image(c.side, c.side, c.bpp);
     for (DWORD y = 0; y < c.side; ++y) {
-      for (DWORD x = 0; x < c.side; ++x) image.SetPixelIndex(x, y, static_cast<BYTE>((x + y) % 10));
+      for (DWORD x = 0; x < c.side; ++x) image.SetPixelIndex(x, y, static_cast<BYTE>((x + y) % c.colours));
     }
     EXPECT_EQ(find_chunk(png_chunks(encode_png(image)), "PLTE")->data.size(), c.palette_bytes);
   }
+}
+
+TEST(PngEncode, RepeatedAndConcurrentWritesGiveTheSameFile) {
+  TxImage image(61, 47, 24);
+  for (DWORD y = 0; y < 47; ++y)
+    for (DWORD x = 0; x < 61; ++x) image.SetPixelColor(x, y, RGBQUAD{BYTE(x * 4), BYTE(y * 5), BYTE(x ^ y), 0});
+  const std::vector<BYTE> first = encode_png(image);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(encode_png(image), first);
+  std::vector<std::vector<BYTE>> written(4);
+  std::vector<std::thread> writers;
+  for (auto& out : written) {
+    writers.emplace_back([&image, &out] {
+      TxImage copy(image);
+      for (int i = 0; i < 5; ++i) out = encode_png(copy);
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  for (const auto& out : written) EXPECT_EQ(out, first);
 }
 
 TEST(PngEncode, TransparentIndexMovesToZeroInTheCallersImage) {

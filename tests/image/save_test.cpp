@@ -110,6 +110,14 @@ TEST(Save, ReplacesTheFileASymbolicLinkNames) {
   ASSERT_EQ(::lstat(link.c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(read_file(target), encoded(image, FORMAT_PNG));
+  // A file reached through a linked folder is replaced inside that folder.
+  ASSERT_EQ(::mkdir(dir.file("real").c_str(), 0700), 0);
+  ASSERT_EQ(::symlink(dir.file("real").c_str(), dir.file("linked").c_str()), 0);
+  write_file(dir.file("real/inside.png"), {'x'});
+  ASSERT_TRUE(image.Save(dir.file("linked/inside.png").c_str(), FORMAT_PNG));
+  EXPECT_EQ(read_file(dir.file("real/inside.png")), encoded(image, FORMAT_PNG));
+  ASSERT_EQ(::lstat(dir.file("linked").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 TEST(Save, FailedWriteReturnsFalseAndLeavesTheOldFile) {

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -207,6 +209,39 @@ TEST_F(Registry, ConcurrentWritersLoseNothing) {
       std::string name = "Writer" + std::to_string(w) + "\\Key" + std::to_string(k);
       EXPECT_TRUE(key_exists(name.c_str())) << name;
     }
+}
+
+// Dates the registry file back, so that its parse may be kept.
+void date_back(const std::string& path, time_t seconds) {
+  const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST_F(Registry, ReadsSeeEveryChangeOfTheFileByAnyone) {
+  ASSERT_EQ(set_text("Label", nullptr, "one"), ERROR_SUCCESS);
+  date_back(path_, 1000);
+  EXPECT_EQ(registry_string(HKEY_CLASSES_ROOT, "Label", nullptr), "one");
+  EXPECT_EQ(registry_string(HKEY_CLASSES_ROOT, "Label", nullptr), "one");
+  // Another process replaces the file with a value of the same length.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(set_text("Label", nullptr, "two") == ERROR_SUCCESS ? 0 : 1);
+  int status;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(registry_string(HKEY_CLASSES_ROOT, "Label", nullptr), "two");
+  date_back(path_, 2000);
+  EXPECT_EQ(registry_string(HKEY_CLASSES_ROOT, "Label", nullptr), "two");
+  // An editor rewrites the same file in place, to the same size, just now
+  // and later on.
+  std::string text = file_text();
+  text.replace(text.find("\"two\""), 5, "\"six\"");
+  std::ofstream(path_, std::ios::trunc) << text;
+  EXPECT_EQ(registry_string(HKEY_CLASSES_ROOT, "Label", nullptr), "six");
+  text.replace(text.find("\"six\""), 5, "\"ten\"");
+  std::ofstream(path_, std::ios::trunc) << text;
+  date_back(path_, 3000);
+  EXPECT_EQ(registry_string(HKEY_CLASSES_ROOT, "Label", nullptr), "ten");
 }
 
 TEST_F(Registry, AWriterKilledInsideItsTransactionLeavesTheRegistryAsItWas) {

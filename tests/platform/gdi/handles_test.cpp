@@ -41,6 +41,11 @@ TEST(GdiHandles, EveryContextCallFailsOnABadContext) {
     EXPECT_EQ(SetPixel(bad, 0, 0, 0), CLR_INVALID);
     EXPECT_EQ(GetPixel(bad, 0, 0), CLR_INVALID);
     EXPECT_EQ(FloodFill(bad, 0, 0, 0), FALSE);
+    HBRUSH brush = CreateSolidBrush(0);
+    EXPECT_EQ(FillRect(bad, &rect, brush), FALSE);
+    EXPECT_EQ(BitBlt(bad, 0, 0, 2, 2, canvas.context(), 0, 0, SRCCOPY), FALSE);
+    EXPECT_EQ(BitBlt(canvas.context(), 0, 0, 2, 2, bad, 0, 0, SRCCOPY), FALSE);
+    DeleteObject(brush);
     EXPECT_EQ(SetBkMode(bad, TRANSPARENT), 0);
     EXPECT_EQ(SetTextColor(bad, 0), CLR_INVALID);
     EXPECT_EQ(GetTextExtentPoint32A(bad, "A", 1, &size), FALSE);

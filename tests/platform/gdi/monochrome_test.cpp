@@ -124,6 +124,23 @@ TEST(MonochromeBitmaps, ColoursBecomeTheNearerOfBlackAndWhite) {
   }
 }
 
+TEST(MonochromeBitmaps, FillRectAndBitBltKeepBlackAndWhite) {
+  Selected mono(CreateBitmap(10, 2, 1, 1, TEN_BY_TWO));
+  HBRUSH light = CreateSolidBrush(RGB(200, 200, 0));
+  HBRUSH dark = CreateSolidBrush(RGB(255, 0, 0));
+  RECT left{0, 0, 3, 2};
+  RECT right{7, 1, 12, 5};
+  EXPECT_EQ(FillRect(mono.context(), &left, light), TRUE);
+  EXPECT_EQ(FillRect(mono.context(), &right, dark), TRUE);
+  EXPECT_EQ(mono.rows(10, 2), (std::vector<std::string>{"...######.", "...#...###"}));
+  EXPECT_EQ(BitBlt(mono.context(), 2, 1, 8, 1, mono.context(), 0, 0, SRCCOPY), TRUE);
+  EXPECT_EQ(mono.rows(10, 2), (std::vector<std::string>{"...######.", ".....#####"}));
+  EXPECT_EQ(BitBlt(mono.context(), 1, 0, 9, 1, mono.context(), 0, 0, SRCCOPY), TRUE);  // overlapping, rightwards
+  EXPECT_EQ(mono.rows(10, 2), (std::vector<std::string>{"....######", ".....#####"}));
+  DeleteObject(light);
+  DeleteObject(dark);
+}
+
 TEST(MonochromeBitmaps, MemoryContextsMakeBitmapsLikeTheOneTheyHold) {
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);

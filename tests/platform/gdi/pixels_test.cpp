@@ -4,6 +4,8 @@
 
 namespace {
 
+HBRUSH cast_brush(HBITMAP bitmap) { return reinterpret_cast<HBRUSH>(bitmap); }
+
 TEST(GdiBitmaps, CompatibleBitmapsAreBlackTrueColourAndDescribeThemselves) {
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
@@ -87,6 +89,81 @@ TEST(GdiPixels, FloodFillWithAWhiteBoundaryWhitensANewBitmap) {
   DeleteObject(bitmap);
   DeleteDC(dc);
   ReleaseDC(nullptr, screen);
+}
+
+TEST(GdiPixels, FillRectPaintsTheBrushInsideTheRectangleCutAtTheEdges) {
+  Canvas canvas(6, 5);
+  HDC dc = canvas.context();
+  const COLORREF teal = RGB(0, 128, 128);
+  HBRUSH brush = CreateSolidBrush(teal | 0x02000000);  // the high byte is not a colour
+  struct Case {
+    RECT rect;
+    int left, top, right, bottom;  // what is painted, right and bottom exclusive
+  };
+  const Case cases[] = {{{1, 1, 4, 3}, 1, 1, 4, 3},  {{-3, -2, 2, 1}, 0, 0, 2, 1}, {{4, 3, 60, 50}, 4, 3, 6, 5},
+                        {{3, 2, 3, 4}, 0, 0, 0, 0},  {{4, 4, 2, 2}, 0, 0, 0, 0},   {{7, 0, 9, 5}, 0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rect.left << "," << c.rect.top << " .. " << c.rect.right << "," << c.rect.bottom);
+    FloodFill(dc, 0, 0, RGB(1, 2, 3));
+    EXPECT_EQ(FillRect(dc, &c.rect, brush), TRUE);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 6; ++x) {
+        bool inside = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
+        ASSERT_EQ(GetPixel(dc, x, y), inside ? teal : 0x00FFFFFFu) << x << "," << y;
+      }
+  }
+  RECT rect{0, 0, 2, 2};
+  EXPECT_EQ(FillRect(dc, nullptr, brush), FALSE);
+  EXPECT_EQ(FillRect(dc, &rect, cast_brush(canvas.bitmap())), FALSE);  // not a brush
+  EXPECT_EQ(DeleteObject(brush), TRUE);
+  EXPECT_EQ(FillRect(dc, &rect, brush), FALSE);  // released
+  EXPECT_EQ(GetPixel(dc, 0, 0), 0x00FFFFFFu);
+}
+
+// A 6 x 5 canvas whose pixel (x, y) has colour 10 * y + x + 1.
+void number_pixels(HDC dc) {
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 6; ++x) SetPixel(dc, x, y, static_cast<COLORREF>(10 * y + x + 1));
+}
+
+TEST(GdiPixels, BitBltCopiesAsIfThroughACopyAndCutsAtBothEdges) {
+  struct Case {
+    const char* name;
+    int x, y, width, height, source_x, source_y;
+  };
+  const Case cases[] = {{"down, overlapping", 0, 1, 6, 4, 0, 0},     {"up, overlapping", 0, 0, 6, 4, 0, 1},
+                        {"right in one row", 2, 2, 4, 1, 0, 2},      {"left in one row", 0, 3, 5, 1, 1, 3},
+                        {"past every edge", -2, 3, 10, 10, 1, -1},  {"nothing inside", 7, 0, 3, 3, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas canvas(6, 5);
+    HDC dc = canvas.context();
+    number_pixels(dc);
+    ASSERT_EQ(BitBlt(dc, c.x, c.y, c.width, c.height, dc, c.source_x, c.source_y, SRCCOPY), TRUE);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 6; ++x) {
+        const int sx = x - c.x + c.source_x;
+        const int sy = y - c.y + c.source_y;
+        const bool copied = x - c.x >= 0 && x - c.x < c.width && y - c.y >= 0 && y - c.y < c.height && sx >= 0 &&
+                            sx < 6 && sy >= 0 && sy < 5;
+        const COLORREF expected = copied ? 10 * sy + sx + 1 : 10 * y + x + 1;
+        ASSERT_EQ(GetPixel(dc, x, y), expected) << x << "," << y;
+      }
+  }
+}
+
+TEST(GdiPixels, BitBltBetweenContextsAndItsRefusals) {
+  Canvas from(6, 5);
+  Canvas to(3, 3);
+  number_pixels(from.context());
+  EXPECT_EQ(BitBlt(to.context(), 1, 1, 3, 3, from.context(), 4, 3, SRCCOPY), TRUE);
+  EXPECT_EQ(GetPixel(to.context(), 1, 1), 35u);
+  EXPECT_EQ(GetPixel(to.context(), 2, 2), 46u);
+  EXPECT_EQ(GetPixel(to.context(), 0, 0), 0x00FFFFFFu);
+  EXPECT_EQ(BitBlt(to.context(), 0, 0, 1, 1, from.context(), 0, 0, 0x00EE0086), FALSE);  // not SRCCOPY
+  EXPECT_EQ(BitBlt(to.context(), 0, 0, 1, 1, from.screen(), 0, 0, SRCCOPY), FALSE);      // no bitmap
+  EXPECT_EQ(BitBlt(nullptr, 0, 0, 1, 1, from.context(), 0, 0, SRCCOPY), FALSE);
+  EXPECT_EQ(GetPixel(to.context(), 0, 0), 0x00FFFFFFu);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@ mkdir -p demo
 "${tresslin[@]}" --symbology 20 --data "Tresslin-128" demo/code128.png
 "${tresslin[@]}" --symbology 1 --data "123-4567" --text bottom demo/code11-text.gif
 "${tresslin[@]}" --symbology 20 --data "ROTATED" --rotate 90 --box --border 4 demo/code128-rotated.bmp
+"$build/composited_picture" demo/composited.png
 
-for picture in demo/code128.png demo/code11-text.gif demo/code128-rotated.bmp; do
+for picture in demo/code128.png demo/code11-text.gif demo/code128-rotated.bmp demo/composited.png; do
   echo "$(pwd)/$picture"
 done

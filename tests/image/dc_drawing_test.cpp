@@ -342,7 +342,9 @@ TEST(DrawOnContext, SurfaceFailuresReleaseWhatWasMadeAndReturn0) {
     EXPECT_EQ(plain.Draw(surface.dc(), 0, 0, 4, 1, nullptr, false), room >= 2 ? 1 : 0);
     EXPECT_EQ(keyed.Draw2(surface.dc()), 0);
     EXPECT_EQ(live_gdi_objects(), objects);
-    if (room < 2) EXPECT_EQ(surface.picture(), untouched);
+    if (room < 2) {
+      EXPECT_EQ(surface.picture(), untouched);
+    }
   }
   set_gdi_object_quota(-1);
   EXPECT_EQ(keyed.Draw2(surface.dc()), 1);

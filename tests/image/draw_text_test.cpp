@@ -150,9 +150,9 @@ TEST(DrawStringEx, BoxStandsOnRowYPlacedByTheAlignment) {
     EXPECT_LE(text.right, box.right);
     EXPECT_GE(text.top, box.top);
     EXPECT_LT(text.bottom, box.bottom);
-    if (c.align == 0) EXPECT_EQ(box.left, 200);
-    if (c.align == 1) EXPECT_NEAR((box.left + box.right + 1) / 2, 200, 1);
-    if (c.align == 2) EXPECT_EQ(box.right, 199);
+    // The edge or middle the alignment puts at x.
+    const long placed[] = {box.left, (box.left + box.right + 1) / 2, box.right + 1};
+    EXPECT_NEAR(placed[c.align], 200, c.align == 1 ? 1 : 0);
   }
   // Pushed left past the edge, the box starts at column 0.
   TxImage image = white_image(400, 100);

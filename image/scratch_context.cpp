@@ -1,3 +1,4 @@
+// The scratch memory context of the drawing and text members.
 #include "image/scratch_context.h"
 
 #include <climits>

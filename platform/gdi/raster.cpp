@@ -1,3 +1,5 @@
+// The raster loop: source boxes painted onto a context through raster
+// operations, stretched by repeating or dropping pixels.
 #include "platform/gdi/raster.h"
 
 #include <algorithm>

@@ -2,7 +2,6 @@
 // and Thumbnail.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "image/tximage.h"
@@ -21,23 +20,6 @@ bool side_offset(double v, long& out) {
 bool beyond_any_image(long v) { return v < -MAX_SIDE || v > MAX_SIDE; }
 
 }  // namespace
-
-bool TxImage::NewCanvas(TxImage& result, long long width, long long height, const char* caller) {
-  if (width < 1 || height < 1 || width > MAX_SIDE || height > MAX_SIDE) {
-    char message[256];
-    std::snprintf(message, sizeof(message), "%s: invalid size of the result", caller);
-    return Fail(message);
-  }
-  if (result.Create(static_cast<DWORD>(width), static_cast<DWORD>(height), GetBpp(), GetType()) == nullptr) {
-    char message[256];
-    std::snprintf(message, sizeof(message), "%s: %s", caller, result.GetLastError());
-    return Fail(message);
-  }
-  result.SetPalette(GetPalette(), GetNumColors());
-  result.Info.TransIndex = Info.TransIndex;
-  result.Info.TransColor = Info.TransColor;
-  return true;
-}
 
 void TxImage::CopyRowSpan(TxImage& to, long from_x, long from_y, long to_x, long to_y, long count) const {
   if (GetBpp() >= 8) {

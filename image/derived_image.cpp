@@ -7,13 +7,17 @@
 
 namespace {
 
-constexpr long MAX_SIDE = 0x7FFFFFFF;
+constexpr long long MAX_SIDE = 0x7FFFFFFF;
+
+bool valid_sides(long long width, long long height) {
+  return width >= 1 && height >= 1 && width <= MAX_SIDE && height <= MAX_SIDE;
+}
 
 }  // namespace
 
 bool TxImage::CreateLike(TxImage& result, long width, long height, const char* caller) {
   char message[256];
-  if (width < 1 || height < 1 || width > MAX_SIDE || height > MAX_SIDE) {
+  if (!valid_sides(width, height)) {
     std::snprintf(message, sizeof(message), "%s: invalid size of the result", caller);
     return Fail(message);
   }
@@ -30,6 +34,23 @@ bool TxImage::CreateLike(TxImage& result, long width, long height, const char* c
       return Fail(message);
     }
   }
+  return true;
+}
+
+bool TxImage::NewCanvas(TxImage& result, long long width, long long height, const char* caller) {
+  if (!valid_sides(width, height)) {
+    char message[256];
+    std::snprintf(message, sizeof(message), "%s: invalid size of the result", caller);
+    return Fail(message);
+  }
+  if (result.Create(static_cast<DWORD>(width), static_cast<DWORD>(height), GetBpp(), GetType()) == nullptr) {
+    char message[256];
+    std::snprintf(message, sizeof(message), "%s: %s", caller, result.GetLastError());
+    return Fail(message);
+  }
+  result.SetPalette(GetPalette(), GetNumColors());
+  result.Info.TransIndex = Info.TransIndex;
+  result.Info.TransColor = Info.TransColor;
   return true;
 }
 

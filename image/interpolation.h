@@ -6,6 +6,9 @@
 
 #include "image/tximage.h"
 
+// Not part of the module's interface.
+#pragma GCC visibility push(hidden)
+
 namespace interpolation {
 
 // A filter kernel: it weighs the pixels from integer part − radius + 1 to
@@ -88,3 +91,5 @@ struct AreaSpan {
 AreaSpan area_span(float low, float high);
 
 }  // namespace interpolation
+
+#pragma GCC visibility pop

@@ -145,11 +145,22 @@ void horizontal_sums(const RowJob& job, const KernelAxis& columns, long taps, lo
   }
 }
 
+// Rows of sums are padded to whole blocks, so that the vertical sums run in
+// fixed-size blocks the compiler turns into vector instructions.
+constexpr size_t ROW_BLOCK = 8;
+
+// totals += weight × sums over count floats, count a multiple of ROW_BLOCK.
+void add_weighted_row(float* __restrict totals, const float* __restrict sums, float weight, size_t count) {
+  for (size_t k = 0; k < count; k += ROW_BLOCK) {
+    for (size_t b = 0; b < ROW_BLOCK; ++b) totals[k + b] += weight * sums[k + b];
+  }
+}
+
 void kernel_rows(const RowJob& job, const Kernel& kernel) {
   const long taps = 2 * kernel.radius;
   const KernelAxis columns = kernel_axis(kernel, job.new_width, job.plan.x_scale, job.width);
   const KernelAxis rows = kernel_axis(kernel, job.new_height, job.plan.y_scale, job.height);
-  const size_t row_floats = static_cast<size_t>(3 * job.new_width);
+  const size_t row_floats = (static_cast<size_t>(3 * job.new_width) + ROW_BLOCK - 1) / ROW_BLOCK * ROW_BLOCK;
   // Ring of horizontally summed source rows: source row r lives in slot r mod taps.
   std::vector<std::vector<float>> ring(static_cast<size_t>(taps), std::vector<float>(row_floats));
   std::vector<long> ring_row(static_cast<size_t>(taps), -1);
@@ -171,9 +182,7 @@ void kernel_rows(const RowJob& job, const Kernel& kernel) {
         horizontal_sums(job, columns, taps, first + j, levels, ring[slot]);
         ring_row[slot] = first + j;
       }
-      const float weight = wy[j];
-      const float* sums = ring[slot].data();
-      for (size_t k = 0; k < row_floats; ++k) totals[k] += weight * sums[k];
+      add_weighted_row(totals.data(), ring[slot].data(), wy[j], row_floats);
     }
     for (long x = 0; x < job.new_width; ++x) {
       if (!columns.inside[static_cast<size_t>(x)]) {

@@ -5,6 +5,9 @@
 
 #include "image/tximage.h"
 
+// Not part of the module's interface.
+#pragma GCC visibility push(hidden)
+
 struct ResamplePlan {
   float x_scale;
   float y_scale;
@@ -23,3 +26,5 @@ RGBQUAD resample_color(const TxImage& source, const ResamplePlan& plan, long x, 
 // plane and the plan has a fast loop; false (result untouched) otherwise.
 // Updates the source's Progress and stops on its Escape.
 bool resample_rows_fast(TxImage& source, TxImage& result, const ResamplePlan& plan);
+
+#pragma GCC visibility pop

@@ -3,6 +3,7 @@
 // failures that leave the image as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -282,6 +283,39 @@ TEST(Resample, NearestAreaAndBilinearModes) {
   const int p0 = row.GetPixelColor(0, 0).rgbGreen, p1 = row.GetPixelColor(1, 0).rgbGreen;
   EXPECT_EQ(large.GetPixelColor(1, 0).rgbGreen, static_cast<int>(0.5f * p0 + 0.5f * p1));
   EXPECT_EQ(large.GetPixelColor(3, 0).rgbGreen, p1);
+}
+
+TEST(Resample, BSplineSumsSixteenClampedPixels) {
+  TxImage image = random_image(3, 3, 24, 13);
+  TxImage large;
+  ASSERT_TRUE(image.Resample(5, 4, 2, &large));
+  const float xs = 3.0f / 5, ys = 3.0f / 4;
+  for (long y = 0; y < 4; ++y) {
+    for (long x = 0; x < 5; ++x) {
+      const float fx = static_cast<float>(x) * xs - 0.5f, fy = static_cast<float>(y) * ys - 0.5f;
+      const long ix = static_cast<long>(std::floor(fx)), iy = static_cast<long>(std::floor(fy));
+      float blue = 0;
+      for (long m = -1; m <= 2; ++m) {
+        for (long n = -1; n <= 2; ++n) {
+          const RGBQUAD c = image.GetPixelColor(std::clamp(ix + n, 0L, 2L), std::clamp(iy + m, 0L, 2L));
+          blue += TxImage::KernelBSpline(static_cast<float>(m) - (fy - static_cast<float>(iy))) *
+                  TxImage::KernelBSpline((fx - static_cast<float>(ix)) - static_cast<float>(n)) * c.rgbBlue;
+        }
+      }
+      EXPECT_EQ(large.GetPixelColor(x, y).rgbBlue, static_cast<BYTE>(std::min(255.0f, blue))) << x << "," << y;
+    }
+  }
+}
+
+TEST(Resize, EscapeStopsBeforeTheNextRow) {
+  for (bool rule : {false, true}) {  // the row loops, and the per-pixel rule
+    TxImage image = random_image(6, 6, 24, 14);
+    if (rule) image.AlphaCreate();
+    image.SetEscape(1);
+    ASSERT_TRUE(image.Resample2(12, 12, TxImage::INTERP_BILINEAR, TxImage::OVERFLOW_CLAMP));
+    EXPECT_EQ(image.GetWidth(), 12u);
+    for (long y = 0; y < 12; ++y) EXPECT_EQ(image.GetPixelColor(5, y).rgbBlue, 0) << y;
+  }
 }
 
 TEST(QIShrink, AveragesTheSourcePixelsOfEachCell) {

@@ -172,6 +172,14 @@ TEST(Transforms, PartExamples) {
   EXPECT_EQ(tall.GetPixelColor(0, 1).rgbRed, 1);
   EXPECT_EQ(tall.SelectionPlane, nullptr);
 
+  // Results built in a new image leave the selection behind.
+  for (const Operation& op : operations()) {
+    OpenImage selected(37, 23, 24);
+    selected.SelectionPlane = static_cast<BYTE*>(std::calloc(37 * 23, 1));
+    ASSERT_TRUE(op.ours(selected)) << op.pillow;
+    EXPECT_EQ(selected.SelectionPlane, nullptr) << op.pillow;
+  }
+
   // RotateLeft of 3 × 2: 2 × 3, pixel (0, 0) is the old (0, 1).
   TxImage wide = random_image(3, 2, 24, 1);
   TxImage turned;

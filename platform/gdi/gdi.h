@@ -1,6 +1,6 @@
 // The drawing surface: device contexts, bitmaps (device-dependent ones and
-// DIB sections), fonts and text, regions and icons, with the calls and
-// results of the platform's graphics interface.
+// DIB sections), fonts and text, regions, clipping, blits and DIB transfers,
+// and icons, with the calls and results of the platform's graphics interface.
 //
 // Every handle is checked: a null, released or wrong-kind handle makes the
 // call fail with the platform's failure value (0, null, -1 or CLR_INVALID)

@@ -8,7 +8,7 @@ namespace {
 
 constexpr int DISPOSAL_RESTORE_BACKGROUND = 2;
 constexpr int DISPOSAL_RESTORE_PREVIOUS = 3;
-constexpr BYTE OPAQUE = 255;
+constexpr BYTE FULLY_OPAQUE = 255;
 constexpr BYTE CLEAR = 0;
 
 // Turns an indexed image into a 24-bit one with an alpha plane in which the
@@ -124,7 +124,7 @@ void GifScreen::DrawColors(const TxImage& frame, const Area& area) {
     for (long x = 0; x < area.width; ++x) {
       if (trans != -1 && frame.GetPixelIndex(x, frame_y) == static_cast<BYTE>(trans)) continue;
       screen_.SetPixelColor(area.left + x, screen_y, frame.GetPixelColor(x, frame_y, false), false);
-      screen_.AlphaSet(area.left + x, screen_y, OPAQUE);
+      screen_.AlphaSet(area.left + x, screen_y, FULLY_OPAQUE);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include <tresslin/export.h>
+#include <tresslin/gdi_types.h>
 #include <tresslin/txfile.h>
 #include <tresslin/win_types.h>
 
@@ -276,6 +277,42 @@ class TRESSLIN_API TxImage {
   bool CreateFromHICON(HICON icon);
   // End of handle and icon conversion
 
+  // Drawing on device contexts
+  // (the drawing members return 1 when done and 0 when refused; text is
+  // drawn into this image's own pixels)
+  // The text record of DrawStringEx; callers allocate it.
+  struct tagTxTextInfo {
+    char Text[4096];   // lines separated by CR LF; read up to its 4096 bytes
+    LOGFONTA Font;
+    COLORREF TextColor;
+    LONG Align;        // 0 left, 1 centre, 2 right
+    BYTE Opaque;       // draw a box behind the text
+    COLORREF BoxColor;
+    float BoxOpacity;  // weight of the old pixel under the box, 0 to 1
+    BYTE Reserved;     // not read
+    BYTE BoxRound;     // corner radius in percent of the line height, 0 to 50
+  };
+  // Composited with the transparent colour and alpha; a negative cx or cy
+  // stands for the image's width or height.
+  long Draw(HDC dc, long x = 0, long y = 0, long cx = -1, long cy = -1, RECT* clip = nullptr,
+            bool smooth = false);
+  long Draw(HDC dc, const RECT& rect, RECT* clip = nullptr, bool smooth = false);
+  // Keyed through a monochrome mask of the transparent colour.
+  long Draw2(HDC dc, long x = 0, long y = 0, long cx = -1, long cy = -1);
+  long Draw2(HDC dc, const RECT& rect);
+  // With the AND raster operation.
+  long Draw3(HDC dc, long x = 0, long y = 0, long cx = -1, long cy = -1);
+  long Draw3(HDC dc, const RECT& rect);
+  long Stretch(HDC dc, long x, long y, long cx, long cy, DWORD raster_op = SRCCOPY);
+  long Stretch(HDC dc, const RECT& rect, DWORD raster_op = SRCCOPY);
+  long Tile(HDC dc, RECT* rc);
+  // Text whose bottom edge is row y counted from the top.
+  long DrawString(HDC dc, long x, long y, const char* text, RGBQUAD color, const char* font, long size = 0,
+                  long weight = 400, BYTE italic = 0, BYTE underline = 0, bool set_alpha = false);
+  long DrawStringEx(HDC dc, long x, long y, tagTxTextInfo* info, bool set_alpha = false);
+  void InitTextInfo(tagTxTextInfo* txt);
+  // End of drawing on device contexts
+
   // Interpolation and resampling
   enum InterpolationMethod {
     INTERP_NEAREST = 1,
@@ -378,7 +415,6 @@ class TRESSLIN_API TxImage {
   bool LoadResource(HRSRC resource, DWORD format, HMODULE module = nullptr);
   friend struct ImageCodecs;
 
-
  protected:
   // True when Create can make an image of this size and depth: the limits
   // are checked without allocating anything.
@@ -457,6 +493,17 @@ class TRESSLIN_API TxImage {
   bool HasPaletteEntry(long index) const;
   void BlindSetPixelIndex(long x, long y, BYTE i);
   bool CopyPlane(BYTE*& plane, const BYTE* source);
+  // Drawing on device contexts: where paint-box pixels take their colours,
+  // and the two ways of painting the box through a scratch section.
+  struct DrawSampling;
+  bool DrawComposited(HDC dc, const RECT& box, const DrawSampling& sampling) const;
+  bool DrawSampled(HDC dc, const RECT& box, const DrawSampling& sampling) const;
+  // Sets the pixels that are lit in a scratch section's rows (blue above 0)
+  // to color, the section's bottom-left pixel at (x, row).
+  void PaintLitPixels(const BYTE* bits, long stride, long width, long height, long x, long row, RGBQUAD color,
+                      bool set_alpha);
+  void PaintTextBox(long x, long row, long width, long height, long radius, const tagTxTextInfo& info,
+                    bool set_alpha);
   bool ImportRows(const BYTE* const* rows, const BYTE* pixels, DWORD width, DWORD height,
                   DWORD bits_per_pixel, DWORD row_bytes, bool flip);
 };

@@ -12,8 +12,9 @@ mkdir -p demo
 "${tresslin[@]}" -s ean13 -d 4006381333931 --text bottom demo/ean13.png
 printf 'data,output\nBATCH-1,demo/batch-1.png\nBATCH-2,demo/batch-2.png\n' |
   "${tresslin[@]}" -s code128 --batch -
+"$build/composited_picture" demo/composited.png
 
 for picture in demo/code128.png demo/code11-text.gif demo/code128-rotated.bmp demo/ean13.png \
-               demo/batch-1.png demo/batch-2.png; do
+               demo/batch-1.png demo/batch-2.png demo/composited.png; do
   echo "$(pwd)/$picture"
 done

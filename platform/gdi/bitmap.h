@@ -38,6 +38,11 @@ struct DibLayout {
   std::vector<RGBQUAD> colors;  // the colour table of 1, 4 and 8 bits
 };
 
+// The layout info describes, or false when it is no format of DIB sections
+// (see CreateDIBSection). The colour table is read from the caller's
+// structure.
+bool dib_layout_of(const BITMAPINFO& info, DibLayout& layout);
+
 class Bitmap final : public GdiObject {
  public:
   static constexpr GdiKind object_kind = GdiKind::bitmap;

@@ -1,26 +1,42 @@
-// BitBlt: copying a box of pixels between the bitmaps of two contexts (or
-// within one), cut at both bitmaps' edges.
-#include <algorithm>
+// BitBlt and StretchBlt: boxes of one context's bitmap painted onto
+// another's (or the same) through a raster operation.
+#include <new>
 
-#include "platform/gdi/bitmap.h"
-#include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/raster.h"
 
-BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int source_x, int source_y, DWORD rop) {
+namespace {
+
+BOOL blit(HDC target, SignedBox to, HDC source, SignedBox from, DWORD raster_op) {
   GdiLock lock;
-  Bitmap* to = target_bitmap(target);
-  const Bitmap* from = target_bitmap(source);
-  if (to == nullptr || from == nullptr || rop != SRCCOPY) return FALSE;
-  // The box, in 64 bits, moved in past any edge it crosses, on both sides.
-  long long left = 0, top = 0;
-  long long right = width, bottom = height;
-  left = std::max({left, -static_cast<long long>(x), -static_cast<long long>(source_x)});
-  top = std::max({top, -static_cast<long long>(y), -static_cast<long long>(source_y)});
-  right = std::min({right, static_cast<long long>(to->width()) - x, static_cast<long long>(from->width()) - source_x});
-  bottom = std::min({bottom, static_cast<long long>(to->height()) - y,
-                     static_cast<long long>(from->height()) - source_y});
-  if (left >= right || top >= bottom) return TRUE;
-  to->copy_box(*from, static_cast<int>(source_x + left), static_cast<int>(source_y + top), static_cast<int>(x + left),
-               static_cast<int>(y + top), static_cast<int>(right - left), static_cast<int>(bottom - top));
+  const DeviceContext* dc = find_object<DeviceContext>(target);
+  if (dc == nullptr) return FALSE;
+  RasterSource reading;
+  if (reads_source(raster_op)) {
+    const DeviceContext* source_dc = find_object<DeviceContext>(source);
+    if (source_dc == nullptr) return FALSE;
+    reading = {source_dc->drawing_target, true, source_dc->background_color};
+    // A context without a bitmap (the screen) gives no pixels.
+    if (reading.bitmap == nullptr) return TRUE;
+  }
+  if (dc->drawing_target == nullptr) return TRUE;
+  try {
+    paint_stretched(*dc, *dc->drawing_target, to, reading, from, raster_op);
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
   return TRUE;
+}
+
+}  // namespace
+
+BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int source_x, int source_y,
+            DWORD raster_op) {
+  return blit(target, {x, y, width, height}, source, {source_x, source_y, width, height}, raster_op);
+}
+
+BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int source_x, int source_y,
+                int source_width, int source_height, DWORD raster_op) {
+  return blit(target, {x, y, width, height}, source, {source_x, source_y, source_width, source_height},
+              raster_op);
 }

@@ -127,3 +127,21 @@ COLORREF SetTextColor(HDC context, COLORREF color) {
   dc->text_color = color;
   return previous;
 }
+
+COLORREF SetBkColor(HDC context, COLORREF color) {
+  GdiLock lock;
+  DeviceContext* dc = find_object<DeviceContext>(context);
+  if (dc == nullptr) return CLR_INVALID;
+  COLORREF previous = dc->background_color;
+  dc->background_color = color & 0x00FFFFFF;
+  return previous;
+}
+
+int SetStretchBltMode(HDC context, int mode) {
+  GdiLock lock;
+  DeviceContext* dc = find_object<DeviceContext>(context);
+  if (dc == nullptr || mode < BLACKONWHITE || mode > HALFTONE) return 0;
+  int previous = dc->stretch_mode;
+  dc->stretch_mode = mode;
+  return previous;
+}

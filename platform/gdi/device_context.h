@@ -2,7 +2,10 @@
 // font selected into it and its text settings.
 #pragma once
 
+#include <optional>
+
 #include "platform/gdi/object_table.h"
+#include "platform/gdi/region.h"
 
 constexpr COLORREF WHITE_BRUSH_COLOR = 0x00FFFFFF;
 
@@ -23,6 +26,9 @@ struct DeviceContext final : GdiObject {
   COLORREF text_color = 0x00000000;
   COLORREF background_color = 0x00FFFFFF;
   COLORREF brush_color = WHITE_BRUSH_COLOR;
+  int stretch_mode = BLACKONWHITE;
+  // The clip region in bitmap pixels; none clips to the bitmap's edges only.
+  std::optional<Bands> clip;
 };
 
 // The bitmap a context draws into, or null when the context is invalid or

@@ -14,9 +14,13 @@ bool known_header_size(DWORD size) { return size == 40 || size == 108 || size ==
 
 bool known_depth(WORD bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32; }
 
-// The layout info describes, or false when it is no format this surface
-// makes. The colour table is read from the caller's structure.
-bool layout_of(const BITMAPINFO& info, DibLayout& layout) {
+// The handle of a new bitmap, or null when the quota is spent. The caller
+// holds a GdiLock.
+HBITMAP add(std::unique_ptr<Bitmap> bitmap) { return to_handle<HBITMAP>(object_table().add(std::move(bitmap))); }
+
+}  // namespace
+
+bool dib_layout_of(const BITMAPINFO& info, DibLayout& layout) {
   const BITMAPINFOHEADER& header = info.bmiHeader;
   if (!known_header_size(header.biSize) || header.biPlanes != 1 || header.biCompression != BI_RGB ||
       !known_depth(header.biBitCount) || header.biHeight == INT_MIN) {
@@ -34,12 +38,6 @@ bool layout_of(const BITMAPINFO& info, DibLayout& layout) {
   return true;
 }
 
-// The handle of a new bitmap, or null when the quota is spent. The caller
-// holds a GdiLock.
-HBITMAP add(std::unique_ptr<Bitmap> bitmap) { return to_handle<HBITMAP>(object_table().add(std::move(bitmap))); }
-
-}  // namespace
-
 HBITMAP CreateDIBSection(HDC context, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                          DWORD offset) {
   (void)offset;  // an offset into a file mapping, which is not offered
@@ -48,7 +46,7 @@ HBITMAP CreateDIBSection(HDC context, const BITMAPINFO* info, UINT usage, void**
   GdiLock lock;
   if (context != nullptr && find_object<DeviceContext>(context) == nullptr) return nullptr;
   DibLayout layout;
-  if (!layout_of(*info, layout)) return nullptr;
+  if (!dib_layout_of(*info, layout)) return nullptr;
   try {
     auto bitmap = std::make_unique<Bitmap>(layout);
     void* pixels = bitmap->bits();
@@ -72,7 +70,7 @@ HBITMAP CreateDIBitmap(HDC context, const BITMAPINFOHEADER* header, DWORD init, 
   if (!Bitmap::size_allowed(width, height, depth, false)) return nullptr;
   DibLayout layout;
   bool initialise = (init & CBM_INIT) != 0;
-  if (initialise && (bits == nullptr || info == nullptr || usage != DIB_RGB_COLORS || !layout_of(*info, layout) ||
+  if (initialise && (bits == nullptr || info == nullptr || usage != DIB_RGB_COLORS || !dib_layout_of(*info, layout) ||
                      layout.width != width || layout.height != height)) {
     return nullptr;
   }

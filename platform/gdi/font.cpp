@@ -12,6 +12,12 @@ LOGFONTA default_font() {
   return font;
 }
 
+LOGFONTA default_gui_font() {
+  LOGFONTA font = default_font();
+  font.lfHeight = -11;
+  return font;
+}
+
 HFONT CreateFontIndirectA(const LOGFONTA* font) {
   if (font == nullptr) return nullptr;
   LOGFONTA attributes = *font;

@@ -14,3 +14,6 @@ struct Font final : GdiObject {
 
 // The attributes of the stock font every context starts with.
 LOGFONTA default_font();
+// The attributes of the stock font of user interfaces: the default face at
+// 11 pixels.
+LOGFONTA default_gui_font();

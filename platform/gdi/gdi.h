@@ -1,6 +1,6 @@
 // The drawing surface: device contexts, bitmaps (device-dependent ones and
-// DIB sections), fonts and text, regions and icons, with the calls and
-// results of the platform's graphics interface.
+// DIB sections), fonts and text, regions, clipping, blits and DIB transfers,
+// and icons, with the calls and results of the platform's graphics interface.
 //
 // Every handle is checked: a null, released or wrong-kind handle makes the
 // call fail with the platform's failure value (0, null, -1 or CLR_INVALID)
@@ -65,6 +65,7 @@ HBITMAP CreateDIBitmap(HDC context, const BITMAPINFOHEADER* header, DWORD init, 
 // Regions: sets of whole pixels, kept as bands of rectangles. A rectangle
 // takes the pixels from left to right - 1 and top to bottom - 1.
 TRESSLIN_API HRGN CreateRectRgn(int left, int top, int right, int bottom);
+HRGN CreateRectRgnIndirect(const RECT* rect);
 // Sets destination to first combined with second by mode (RGN_COPY takes
 // first alone; second may then be null). destination may be first or
 // second. Returns the region's shape, RGN_ERROR on failure.
@@ -73,6 +74,66 @@ TRESSLIN_API int CombineRgn(HRGN destination, HRGN first, HRGN second, int mode)
 // its shape; RGN_ERROR on failure.
 TRESSLIN_API int GetRgnBox(HRGN region, RECT* box);
 TRESSLIN_API BOOL PtInRegion(HRGN region, int x, int y);
+
+// Clipping. Drawing through the blits and DIB transfers below reaches the
+// pixels of the context's bitmap inside its clip region; a context without
+// one is clipped to its bitmap's edges. (Pixel, flood-fill and text calls
+// are cut at the bitmap's edges only.) A context without a bitmap to draw
+// into, the screen among them, shows nothing.
+//
+// The smallest rectangle around what the context shows (all 0 when it
+// shows nothing) and that area's shape; RGN_ERROR on failure.
+int GetClipBox(HDC context, RECT* box);
+// Sets the clip region to the current one (the bitmap's rectangle when there
+// is none) combined with region by mode; RGN_COPY takes a copy of region,
+// and with a null region removes the clip region. The context keeps its own
+// copy: the caller still owns and deletes region. Returns the new region's
+// shape, RGN_ERROR (nothing changed) on failure.
+int ExtSelectClipRgn(HDC context, HRGN region, int mode);
+int SelectClipRgn(HDC context, HRGN region);
+// Whether any pixel of the rectangle (corners in any order) is shown.
+BOOL RectVisible(HDC context, const RECT* rect);
+
+// Blits. Each paints a box of the target context's bitmap, inside its clip
+// region, from a box of source pixels through a raster operation: bits 16
+// to 23 of raster_op choose, bit by bit, the result for each combination of
+// pattern (the context's brush colour), source and destination bits. A box
+// of a different size is stretched or shrunk by repeating or dropping rows
+// and columns (target pixel i of n shows source pixel i × m / n of m),
+// whatever the stretch mode; a negative width covers the columns x + width
+// to x - 1 and mirrors the picture, as a negative height does the rows.
+// Target pixels whose source pixel lies outside the source are not painted.
+// Colours meet as the platform's do: a colour source on a monochrome target
+// gives white where it equals the source context's background colour and
+// black elsewhere; a monochrome source on a colour target gives the
+// target context's text colour for black and its background colour for
+// white. Indexed targets take the nearest colour of their table.
+//
+// Between two contexts (they may share one bitmap, and the boxes overlap):
+// FALSE for a bad target, or a bad source when the operation reads one.
+BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int source_x, int source_y,
+            DWORD raster_op);
+BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int source_x, int source_y,
+                int source_width, int source_height, DWORD raster_op);
+// From rows in the caller's memory laid out as info describes (the formats
+// of CreateDIBSection; usage DIB_RGB_COLORS). The source box counts rows
+// from the DIB's first stored row: from the bottom for a bottom-up DIB. A
+// DIB drawn onto a monochrome target takes the nearer of black and white.
+// Returns the DIB's height, 0 on failure.
+int StretchDIBits(HDC context, int x, int y, int width, int height, int source_x, int source_y,
+                  int source_width, int source_height, const void* bits, const BITMAPINFO* info, UINT usage,
+                  DWORD raster_op);
+// Copies width x height pixels unscaled, with SRCCOPY; (source_x, source_y)
+// is the source box's lower-left corner in a bottom-up DIB (upper-left in a
+// top-down one). bits holds rows DIB rows from first_row on (counted as
+// stored: from the bottom for a bottom-up DIB); source pixels outside them
+// are not painted. Returns the number of rows given, 0 on failure.
+int SetDIBitsToDevice(HDC context, int x, int y, DWORD width, DWORD height, int source_x, int source_y,
+                      UINT first_row, UINT rows, const void* bits, const BITMAPINFO* info, UINT usage);
+// Sets how StretchBlt and StretchDIBits treat dropped pixels: BLACKONWHITE,
+// WHITEONBLACK, COLORONCOLOR or HALFTONE. Every mode drops them (as
+// COLORONCOLOR does). Returns the earlier mode, 0 on failure.
+int SetStretchBltMode(HDC context, int mode);
 
 // Icons keep copies of the bitmaps they are made from: the caller keeps
 // and releases its own. GetIconInfo hands out new copies, which the caller
@@ -87,6 +148,9 @@ TRESSLIN_API BOOL DestroyIcon(HICON icon);
 // context at a time) or a font and returns the object it replaces.
 HGDIOBJ SelectObject(HDC context, HGDIOBJ object);
 HGDIOBJ GetCurrentObject(HDC context, UINT kind);
+// SYSTEM_FONT (the font contexts start with) and DEFAULT_GUI_FONT; null for
+// any other kind.
+HGDIOBJ GetStockObject(int kind);
 // Bytes copied into buffer (LOGFONTA for fonts, up to size bytes; BITMAP for
 // bitmaps, which needs the whole structure; bmBits is a DIB section's bytes,
 // null for other bitmaps), or the size needed when buffer is null; 0 on
@@ -132,26 +196,26 @@ BOOL FloodFill(HDC context, int x, int y, COLORREF boundary_color);
 // nearer of black and white), a row of memory at a time. FALSE for a bad
 // context, rectangle or brush; an empty rectangle changes nothing.
 int FillRect(HDC context, const RECT* rect, HBRUSH brush);
-// Copies width x height pixels from (source_x, source_y) of the source
-// context's bitmap to (x, y) of the target's, as if through a copy of the
-// source (the two may be one bitmap and overlap); pixels whose source or
-// target lies outside its bitmap are not copied. Only SRCCOPY is offered;
-// FALSE for any other operation or a bad context.
-BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int source_x, int source_y, DWORD rop);
 
 // Text. Bytes map to characters through the code page of the font's
 // character set (238: Windows-1250, every other: Windows-1252).
-// SetBkMode and SetTextColor return the earlier value (0, CLR_INVALID on
-// failure).
+// SetBkMode, SetTextColor and SetBkColor return the earlier value (0,
+// CLR_INVALID on failure). The background colour fills behind text in
+// OPAQUE mode and takes part in the blits.
 int SetBkMode(HDC context, int mode);
 COLORREF SetTextColor(HDC context, COLORREF color);
+COLORREF SetBkColor(HDC context, COLORREF color);
 BOOL GetTextExtentPoint32A(HDC context, LPCSTR text, int length, SIZE* size);
-// Draws one line (DT_SINGLELINE; line breaks are not honoured) placed in
-// rect by DT_LEFT, DT_CENTER or DT_RIGHT and DT_TOP, DT_VCENTER or
-// DT_BOTTOM, cut off at the rectangle (unless DT_NOCLIP) and at the bitmap's
-// edges. length -1 takes the text up to its zero byte. Returns the text's
-// height (for DT_VCENTER and DT_BOTTOM the offset from rect->top to the
-// text's bottom), 0 on failure.
+// Draws text placed in rect by DT_LEFT, DT_CENTER or DT_RIGHT, cut off at
+// the rectangle (unless DT_NOCLIP) and at the bitmap's edges. With
+// DT_SINGLELINE it is one line placed by DT_TOP, DT_VCENTER or DT_BOTTOM;
+// otherwise lines end at CR LF, CR or LF and stand one under the other from
+// rect->top. With DT_CALCRECT nothing is drawn: rect's right and bottom are
+// set to fit the text (its widest line, its lines' height). Ampersands are
+// drawn as they are, with or without DT_NOPREFIX. length -1 takes the text
+// up to its zero byte. Returns the text's height (for a single line with
+// DT_VCENTER or DT_BOTTOM the offset from rect->top to the text's bottom),
+// 0 on failure.
 int DrawTextA(HDC context, LPCSTR text, int length, RECT* rect, UINT format);
 
 // GetDIBits: copies up to lines rows of bitmap, from DIB row first on (row 0

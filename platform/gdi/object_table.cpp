@@ -60,6 +60,11 @@ std::uintptr_t ObjectTable::stock_font() {
   return stock_font_;
 }
 
+std::uintptr_t ObjectTable::stock_gui_font() {
+  if (stock_gui_font_ == 0) stock_gui_font_ = add_stock(std::make_unique<Font>(default_gui_font()));
+  return stock_gui_font_;
+}
+
 int live_gdi_objects() {
   GdiLock lock;
   return object_table().live_objects();

@@ -51,6 +51,8 @@ class ObjectTable {
   // starts with, made on first use.
   std::uintptr_t stock_bitmap();
   std::uintptr_t stock_font();
+  // The stock font of user interfaces (DEFAULT_GUI_FONT), made on first use.
+  std::uintptr_t stock_gui_font();
 
  private:
   struct Slot {
@@ -65,6 +67,7 @@ class ObjectTable {
   int quota_ = DEFAULT_GDI_OBJECT_QUOTA;
   std::uintptr_t stock_bitmap_ = 0;
   std::uintptr_t stock_font_ = 0;
+  std::uintptr_t stock_gui_font_ = 0;
 };
 
 // The lock to hold around every use of the table.

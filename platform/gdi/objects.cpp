@@ -1,4 +1,5 @@
-// GetObjectA and DeleteObject: the calls that take an object of any kind.
+// GetObjectA and DeleteObject, the calls that take an object of any kind,
+// and GetStockObject.
 #include <algorithm>
 #include <cstring>
 
@@ -54,4 +55,13 @@ BOOL DeleteObject(HGDIOBJ object) {
   if (found->stock) return TRUE;
   if (found->selections > 0) return FALSE;
   return object_table().remove(handle_value(object)) ? TRUE : FALSE;
+}
+
+HGDIOBJ GetStockObject(int kind) {
+  GdiLock lock;
+  switch (kind) {
+    case SYSTEM_FONT: return to_handle<HGDIOBJ>(object_table().stock_font());
+    case DEFAULT_GUI_FONT: return to_handle<HGDIOBJ>(object_table().stock_gui_font());
+    default: return nullptr;
+  }
 }

@@ -1,39 +1,14 @@
-// Regions: sets of pixels kept as bands, each a range of rows holding the
-// same sorted, disjoint runs of columns. Bands are sorted, never overlap,
-// and two touching bands never hold the same runs, so equal regions are
-// kept alike. Combining two regions walks the row edges of both and
-// combines the runs of each slice.
+// Region objects and the arithmetic of bands. Combining two regions walks
+// the row edges of both and combines the runs of each slice.
+#include "platform/gdi/region.h"
+
 #include <algorithm>
 #include <new>
 #include <utility>
-#include <vector>
 
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/object_table.h"
 
 namespace {
-
-// Columns left to right - 1.
-struct Run {
-  int left;
-  int right;
-  bool operator==(const Run&) const = default;
-};
-using Runs = std::vector<Run>;
-
-// Rows top to bottom - 1.
-struct Band {
-  int top;
-  int bottom;
-  Runs runs;
-};
-using Bands = std::vector<Band>;
-
-struct Region final : GdiObject {
-  static constexpr GdiKind object_kind = GdiKind::region;
-  Region() : GdiObject(object_kind) {}
-  Bands bands;
-};
 
 bool keeps(bool in_first, bool in_second, int mode) {
   switch (mode) {
@@ -79,6 +54,8 @@ Runs combine_runs(const Runs& first, const Runs& second, int mode) {
   return combined;
 }
 
+}  // namespace
+
 Bands combine_bands(const Bands& first, const Bands& second, int mode) {
   std::vector<int> edges = edges_of(first, second, [](const Band& band, std::vector<int>& out) {
     out.push_back(band.top);
@@ -110,19 +87,38 @@ int shape_of(const Bands& bands) {
   return bands.size() == 1 && bands[0].runs.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-}  // namespace
-
-HRGN CreateRectRgn(int left, int top, int right, int bottom) {
+Bands rectangle_bands(int left, int top, int right, int bottom) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
+  if (left == right || top == bottom) return {};
+  return {{top, bottom, {{left, right}}}};
+}
+
+RECT bounding_box(const Bands& bands) {
+  if (bands.empty()) return {0, 0, 0, 0};
+  RECT box{bands.front().runs.front().left, bands.front().top, bands.front().runs.back().right,
+           bands.back().bottom};
+  for (const Band& band : bands) {
+    box.left = std::min(box.left, band.runs.front().left);
+    box.right = std::max(box.right, band.runs.back().right);
+  }
+  return box;
+}
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom) {
   try {
     auto region = std::make_unique<Region>();
-    if (left < right && top < bottom) region->bands.push_back({top, bottom, {{left, right}}});
+    region->bands = rectangle_bands(left, top, right, bottom);
     GdiLock lock;
     return to_handle<HRGN>(object_table().add(std::move(region)));
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
+}
+
+HRGN CreateRectRgnIndirect(const RECT* rect) {
+  if (rect == nullptr) return nullptr;
+  return CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom);
 }
 
 int CombineRgn(HRGN destination, HRGN first, HRGN second, int mode) {
@@ -146,16 +142,7 @@ int GetRgnBox(HRGN region, RECT* box) {
   GdiLock lock;
   const Region* found = find_object<Region>(region);
   if (found == nullptr) return RGN_ERROR;
-  *box = {0, 0, 0, 0};
-  if (found->bands.empty()) return NULLREGION;
-  box->top = found->bands.front().top;
-  box->bottom = found->bands.back().bottom;
-  box->left = found->bands.front().runs.front().left;
-  box->right = found->bands.front().runs.back().right;
-  for (const Band& band : found->bands) {
-    box->left = std::min(box->left, band.runs.front().left);
-    box->right = std::max(box->right, band.runs.back().right);
-  }
+  *box = bounding_box(found->bands);
   return shape_of(found->bands);
 }
 

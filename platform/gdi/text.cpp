@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/device_context.h"
@@ -38,6 +39,22 @@ long long vertical_position(const RECT& rect, UINT format, long long height) {
   return rect.top;
 }
 
+// The text's lines: all of it with DT_SINGLELINE, else the parts between
+// line breaks (CR LF, CR or LF).
+std::vector<std::string_view> split_lines(std::string_view text, UINT format) {
+  if (format & DT_SINGLELINE) return {text};
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
 void paint(HDC context, const TextLine& line, const RECT& rect, UINT format, long long x, long long y) {
   Bitmap* target = target_bitmap(context);
   if (target == nullptr) return;
@@ -71,16 +88,34 @@ BOOL GetTextExtentPoint32A(HDC context, LPCSTR text, int length, SIZE* size) {
 int DrawTextA(HDC context, LPCSTR text, int length, RECT* rect, UINT format) {
   if (text == nullptr || rect == nullptr || length < -1) return 0;
   std::size_t bytes = length == -1 ? std::strlen(text) : static_cast<std::size_t>(length);
+  std::vector<std::string_view> texts = split_lines(std::string_view(text, bytes), format);
   GdiLock lock;
-  TextLine line;
-  if (!open_line(context, std::string_view(text, bytes), line)) return 0;
-  long long x = horizontal_position(*rect, format, line.width());
-  long long y = vertical_position(*rect, format, line.height());
-  paint(context, line, *rect, format, x, y);
-  if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM))) {
-    return to_long(y + line.height() - rect->top);
+  std::vector<TextLine> lines(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (!open_line(context, texts[i], lines[i])) return 0;
   }
-  return line.height();
+  const long long line_height = lines.front().height();
+  const long long height = line_height * static_cast<long long>(lines.size());
+  if (format & DT_CALCRECT) {
+    long long width = 0;
+    for (const TextLine& line : lines) width = std::max(width, line.width());
+    rect->right = to_long(rect->left + width);
+    rect->bottom = to_long(rect->top + height);
+    return to_long(height);
+  }
+  if (format & DT_SINGLELINE) {
+    const TextLine& line = lines.front();
+    long long x = horizontal_position(*rect, format, line.width());
+    long long y = vertical_position(*rect, format, line.height());
+    paint(context, line, *rect, format, x, y);
+    if (format & (DT_VCENTER | DT_BOTTOM)) return to_long(y + line.height() - rect->top);
+    return line.height();
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    long long y = rect->top + line_height * static_cast<long long>(i);
+    paint(context, lines[i], *rect, format, horizontal_position(*rect, format, lines[i].width()), y);
+  }
+  return to_long(height);
 }
 
 bool font_engine_started() {

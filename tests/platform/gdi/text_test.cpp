@@ -51,6 +51,26 @@ class TextCanvas : public Canvas {
     return DrawTextA(context(), text, -1, &rect, format);
   }
 
+  int draw_measuring(const char* text, RECT& rect) const {
+    return DrawTextA(context(), text, -1, &rect, DT_CALCRECT);
+  }
+
+  // non_white() inside the rectangle only.
+  PixelBounds non_white_in(RECT area) const {
+    PixelBounds bounds{area.right, area.bottom, -1, -1, 0};
+    for (int y = area.top; y < area.bottom; ++y) {
+      for (int x = area.left; x < area.right; ++x) {
+        if (GetPixel(context(), x, y) == 0x00FFFFFF) continue;
+        bounds.left = std::min(bounds.left, x);
+        bounds.top = std::min(bounds.top, y);
+        bounds.right = std::max(bounds.right, x);
+        bounds.bottom = std::max(bounds.bottom, y);
+        ++bounds.count;
+      }
+    }
+    return bounds;
+  }
+
   std::vector<COLORREF> pixels(int width, int height) const {
     std::vector<COLORREF> all;
     for (int y = 0; y < height; ++y)
@@ -178,6 +198,37 @@ TEST(GdiText, DrawTextPlacesTheLineByItsFlags) {
     EXPECT_LE(box.right - box.left, size.cx);
     EXPECT_EQ(returned, c.row_third == 2 ? 100 : c.row_third == 0 ? size.cy : returned);
   }
+}
+
+TEST(GdiText, LinesStandUnderOneAnotherAndAreMeasured) {
+  TextCanvas canvas(300, 120);
+  const SIZE wide = canvas.extent("WWWW");
+  const SIZE narrow = canvas.extent("ii");
+  // CR LF, CR and LF each end a line; the measure is the widest line by the
+  // lines' height, and draws nothing.
+  for (const char* text : {"ii\r\nWWWW", "ii\rWWWW", "ii\nWWWW"}) {
+    SCOPED_TRACE(text);
+    RECT measured{5, 7, 5, 7};
+    EXPECT_EQ(canvas.draw_measuring(text, measured), 2 * wide.cy);
+    EXPECT_EQ(measured.left, 5);
+    EXPECT_EQ(measured.right, 5 + wide.cx);
+    EXPECT_EQ(measured.bottom, 7 + 2 * wide.cy);
+  }
+  EXPECT_EQ(canvas.non_white().count, 0);
+  RECT single{0, 0, 0, 0};
+  EXPECT_EQ(DrawTextA(canvas.context(), "ii\r\nWWWW", -1, &single, DT_SINGLELINE | DT_CALCRECT), wide.cy);
+
+  // Centred lines, each in its own band of rows: the narrow line's ink lies
+  // in the middle of the rectangle, the wide one's spans more of it.
+  EXPECT_EQ(canvas.draw("ii\r\nWWWW", {0, 0, 300, 120}, DT_CENTER | DT_NOPREFIX), 2 * wide.cy);
+  PixelBounds top = canvas.non_white_in({0, 0, 300, narrow.cy});
+  PixelBounds bottom = canvas.non_white_in({0, wide.cy, 300, 2 * wide.cy});
+  ASSERT_GT(top.count, 0);
+  ASSERT_GT(bottom.count, 0);
+  EXPECT_LE(top.right - top.left, narrow.cx);
+  EXPECT_NEAR((top.left + top.right) / 2, 150, 3);
+  EXPECT_NEAR((bottom.left + bottom.right) / 2, 150, 3);
+  EXPECT_GT(bottom.right - bottom.left, 2 * (top.right - top.left));
 }
 
 TEST(GdiText, DrawTextIsCutAtTheRectangleAndTheBitmap) {

@@ -101,6 +101,9 @@ BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sou
 int SetBkMode(HDC context, int mode);
 COLORREF SetTextColor(HDC context, COLORREF color);
 BOOL GetTextExtentPoint32A(HDC context, LPCSTR text, int length, SIZE* size);
+// The measures of the context's font; FALSE for a bad context or a font
+// without a face.
+BOOL GetTextMetricsA(HDC context, TEXTMETRICA* metrics);
 // Draws one line (DT_SINGLELINE; line breaks are not honoured) placed in
 // rect by DT_LEFT, DT_CENTER or DT_RIGHT and DT_TOP, DT_VCENTER or
 // DT_BOTTOM, cut off at the rectangle (unless DT_NOCLIP) and at the bitmap's

@@ -34,7 +34,6 @@ struct TextRun {
   TextBox box;
   unsigned format;
   std::string font_name;
-  int char_size;  // the font's height as the record gives it
   COLORREF color;
   long long width;
   int height;

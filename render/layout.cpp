@@ -52,6 +52,10 @@ struct Geometry {
 
 enum class TextPlace { TOP, MIDDLE, BOTTOM };
 
+// The space between the bars and retail digits: half a module, at least a
+// pixel.
+long long digit_gap(long long module) { return std::max(1LL, module / 2); }
+
 int fixed_row_height(int symbology) {
   for (const FixedRowHeight& fixed : fixed_row_heights) {
     if (fixed.symbology == symbology) return fixed.pixels;
@@ -100,7 +104,7 @@ Geometry measure(const BarcodeSymbol& symbol, long long text_height, bool retail
   }
   long long below = 0;
   if (retail) {
-    below = std::max(GUARD_DESCENT_MODULES * g.module, text_height);
+    below = std::max(GUARD_DESCENT_MODULES * g.module, digit_gap(g.module) + text_height);
   } else if (fixed == 0 && symbol.height > 0 && text_place(symbol) == TextPlace::BOTTOM) {
     below = text_height;
   }
@@ -192,8 +196,8 @@ std::string human_readable_text(const BarcodeSymbol& symbol) {
 
 TextRun text_run(const BarcodeSymbol& symbol, const std::string& text, TextBox box, unsigned format) {
   TextMeasure measure = measure_text(symbol, text);
-  return {text,         box,           format,         text_font_name(symbol), symbol.char_size,
-          symbol.fore_color, measure.width, measure.height, measure.ascent,         measure.em};
+  return {text,          box,           format,         text_font_name(symbol), symbol.fore_color,
+          measure.width, measure.height, measure.ascent, measure.em};
 }
 
 std::string data_text(const BarcodeSymbol& symbol) {
@@ -214,7 +218,7 @@ void add_plain_text(const BarcodeSymbol& symbol, const Geometry& g, int text_hei
 void add_retail_bars(const BarcodeSymbol& symbol, const RetailSymbol& retail, const Geometry& g,
                      long long text_height, Drawing& drawing) {
   long long descended = g.bars_bottom + GUARD_DESCENT_MODULES * g.module;
-  long long addon_top = std::min(g.bars_top + text_height + g.module, descended);
+  long long addon_top = std::min(g.bars_top + text_height + digit_gap(g.module), descended);
   auto extent_of = [&](long long column) {
     if (column >= retail.addon.first && column < retail.addon.last) return BarExtent{addon_top, descended};
     for (const ModuleSpan& span : retail.descending) {
@@ -228,7 +232,7 @@ void add_retail_bars(const BarcodeSymbol& symbol, const RetailSymbol& retail, co
 
 void add_retail_digits(const BarcodeSymbol& symbol, const RetailSymbol& retail, const Geometry& g,
                        long long text_height, Drawing& drawing) {
-  long long below = g.bars_bottom + std::max<long long>(1, g.module / 2);
+  long long below = g.bars_bottom + digit_gap(g.module);
   for (const RetailDigit& digit : retail.digits) {
     long long left = g.margin + digit.span.first * g.module;
     long long right = g.margin + digit.span.last * g.module;
@@ -254,9 +258,9 @@ bool lay_out_symbol(BarcodeSymbol& symbol, Drawing& drawing) {
   if (symbol.symbology == SYMBOLOGY_WITHOUT_ENCODER) return refuse(symbol, MAXICODE_MESSAGE);
   RetailSymbol retail;
   bool retail_layout = symbol.retail_layout && has_text(symbol) && read_retail_symbol(symbol, retail);
-  bool text_band = has_text(symbol) && (retail_layout || symbol.height > 0);
-  int text_height = text_band ? measure_text(symbol, data_text(symbol)).height : 0;
-  Geometry g = measure(symbol, text_height, retail_layout);
+  int text_height = has_text(symbol) ? measure_text(symbol, data_text(symbol)).height : 0;
+  bool text_band = retail_layout || symbol.height > 0;
+  Geometry g = measure(symbol, text_band ? text_height : 0, retail_layout);
   if (!picture_size_in_range(g.width, g.height)) return refuse(symbol, SIZE_MESSAGE);
   if (rotates(symbol.rotate_angle)) {
     TurnedFrame frame = turned_frame(g.width, g.height, symbol.rotate_angle);
@@ -276,7 +280,7 @@ bool lay_out_symbol(BarcodeSymbol& symbol, Drawing& drawing) {
   if (retail_layout) {
     add_retail_digits(symbol, retail, g, text_height, drawing);
   } else if (has_text(symbol)) {
-    add_plain_text(symbol, g, measure_text(symbol, data_text(symbol)).height, drawing);
+    add_plain_text(symbol, g, text_height, drawing);
   }
   return true;
 }

@@ -29,7 +29,9 @@ test: build build-asan
 	@echo "== tests: AddressSanitizer and UndefinedBehaviorSanitizer build"
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest -j $(JOBS) --output-on-failure
 
-demo: build
+# The library and the command only; the tests are built by `make test`.
+demo: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target tresslin_cli tresslin_docs
 	@scripts/demo.sh $(BUILD)
 
 clean:
@@ -48,6 +50,7 @@ bench: build
 	  -DTRESSLIN_LIBRARY_DIR=$(abspath $(BUILD))
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/tresslin_bench $(BENCH_FLAGS)
+	bench/batch_road.sh $(BUILD)
 
 # libFuzzer targets (fuzz/*.cpp), built with clang; each runs FUZZ_SECONDS
 # from its seed corpus fuzz/corpus/<name up to the first "_"> (bmp_decode:

@@ -1,47 +1,39 @@
-// tresslin: the command-line host of the barcode engine.
+// tresslin: the command-line host of the barcode component.
 #include <cstdio>
 #include <span>
 #include <string_view>
 
 #include "cli/commands.h"
-
-namespace {
-
-struct Command {
-  const char* name;
-  const char* summary;
-  int (*run)(std::span<char* const> args);
-};
-
-constexpr Command commands[] = {
-    {"encode", "write the barcode picture of a text to a BMP, GIF or PNG file", run_encode_command},
-    {"register", "register the module's class Tresslin.EncodeService", run_register_command},
-    {"unregister", "remove the module's registration", run_unregister_command},
-    {"modules", "encode a text and print the module rows of the symbol", run_modules_command},
-};
-
-void print_usage(std::FILE* out) {
-  std::fputs("usage: tresslin COMMAND [OPTIONS]\n\ncommands:\n", out);
-  for (const Command& command : commands) std::fprintf(out, "  %-12s %s\n", command.name, command.summary);
-  std::fputs("\n'tresslin COMMAND --help' describes the options of a command.\n", out);
-}
-
-}  // namespace
+#include "cli/help_text.h"
+#include "cli/program_version.h"
 
 int main(int argc, char** argv) {
   std::span<char* const> args(argv + 1, argc - 1);
   if (args.empty()) {
-    print_usage(stderr);
+    print_program_help(stderr);
     return EXIT_USAGE;
   }
   std::string_view name = args[0];
-  if (name == "--help" || name == "-h" || name == "help") {
-    print_usage(stdout);
+  if (name == "--help" || name == "-h") {
+    print_program_help(stdout);
     return 0;
   }
-  for (const Command& command : commands)
-    if (name == command.name) return command.run(args.subspan(1));
-  std::fprintf(stderr, "tresslin: unknown command '%s'\n", args[0]);
-  print_usage(stderr);
-  return EXIT_USAGE;
+  if (name == "--version" || name == "-V") {
+    print_version(stdout);
+    return 0;
+  }
+  const Command* command = find_command(name);
+  if (command == nullptr) {
+    std::fprintf(stderr, "tresslin: unknown command '%s'\n", argv[1]);
+    print_program_help(stderr);
+    return EXIT_USAGE;
+  }
+  ParsedOptions options;
+  if (UsageError error = parse_options(command->options, args.subspan(1), options); !error.empty())
+    return usage_error(*command, error);
+  if (options.help_asked()) {
+    print_command_help(*command, stdout);
+    return 0;
+  }
+  return command->run(options);
 }

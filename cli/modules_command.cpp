@@ -2,13 +2,17 @@
 // the options, encodes the data and prints the record.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/commands.h"
-#include "cli/options.h"
+#include "cli/json_text.h"
+#include "cli/option_values.h"
 #include "cli/picture_output.h"
+#include "cli/shared_options.h"
+#include "cli/symbology_choice.h"
 #include "engine/barcode_symbol.h"
 #include "engine/dispatch.h"
 #include "engine/result.h"
@@ -16,11 +20,7 @@
 
 namespace {
 
-constexpr char usage_line[] =
-    "usage: tresslin modules [--symbology N] [--whitespace N] [--border N] [--output-options N]\n"
-    "                        [OPTIONS] (--data TEXT | --data-hex HEX)\n";
-
-constexpr char description[] =
+constexpr char DESCRIPTION[] =
     "Resets a symbol record as InitWorkspace does, applies the options, encodes\n"
     "the data and prints, one per line:\n"
     "  result: CODE        the encoder's result (above 4 is an error)\n"
@@ -30,75 +30,78 @@ constexpr char description[] =
     "  width: N            the width in modules\n"
     "  rows: N             the number of module rows\n"
     "then one line per module row of width characters: 1 dark, 0 light.\n"
+    "With --json the same as one JSON object, the rows as an array of texts.\n"
     "With --render the record is also painted as a picture is for a file and\n"
     "written as a binary PPM.\n"
     "Texts are given and printed as UTF-8 and held in Windows-1252; in the\n"
-    "printed text and message, bytes below 0x20 and 0x7F are written as \\xNN.\n";
+    "printed text and message, bytes below 0x20 and 0x7F are written as \\xNN.\n"
+    "Every number is taken as the component's Symbology property takes it.\n";
 
-constexpr char examples_and_exit_status[] =
+constexpr char FOOTER[] =
     "examples:\n"
-    "  tresslin modules --symbology 20 --data \"Tresslin-128\"\n"
-    "  tresslin modules --symbology 20 --data-hex 41E90942\n\n"
+    "  tresslin modules -s code128 -d \"Tresslin-128\"\n"
+    "  tresslin modules -s 20 --data-hex 41E90942 --json\n\n"
     "exit status: 0 when the result is 4 or below, 1 above, 2 for a usage error.\n";
 
-struct ModulesRequest {
-  bool data_text = false;
-  bool data_hex = false;
-  std::string render_path;
+constexpr OptionSpec OPTIONS[] = {
+    SYMBOLOGY_OPTION,
+    DATA_OPTION,
+    {0, "data-hex", "HEX", "the data text as hex bytes 01 to FF, at most 99"},
+    WHITESPACE_OPTION,
+    BORDER_OPTION,
+    {0, "output-options", "N", "2 bind, 4 box, other values no bars (default 0)"},
+    ROTATE_OPTION,
+    CHAR_SIZE_OPTION,
+    {0, "text-align", "N", "text placement flags (default 0)"},
+    FONT_OPTION,
+    PREFIX_OPTION,
+    SUFFIX_OPTION,
+    FG_OPTION,
+    BG_OPTION,
+    {0, "render", "FILE.ppm", "also write the rendered picture as a binary PPM"},
+    JSON_OPTION,
 };
 
-std::vector<Option> modules_options(BarcodeSymbol& symbol, ModulesRequest& request) {
+// Applies the option named long_name, if given, with convert; a usage error
+// names the option as typed.
+template <typename Convert>
+UsageError apply(const ParsedOptions& options, const char* long_name, Convert convert) {
+  const OptionValue* option = options.find(long_name);
+  if (option == nullptr) return {};
+  UsageError error = convert(option->value.c_str());
+  return error.empty() ? error : option->spelling + ": " + error;
+}
+
+UsageError apply_options(const ParsedOptions& options, BarcodeSymbol& symbol) {
+  if (!options.operands().empty()) return "unexpected argument '" + options.operands()[0] + "'";
+  if (options.has("data") && options.has("data-hex")) return "give either --data or --data-hex, not both";
+  if (!options.has("data") && !options.has("data-hex")) return "the data is missing: give -d TEXT or --data-hex HEX";
+  if (const OptionValue* symbology = options.find("symbology"))
+    if (UsageError error = any_symbology(*symbology, symbol.symbology); !error.empty()) return error;
   auto integer = [](int& field) { return [&field](const char* value) { return parse_int32(value, field); }; };
   auto text = [](char* field, std::size_t capacity) {
     return [field, capacity](const char* value) { return parse_ansi_text(value, field, capacity); };
   };
   auto colour = [](COLORREF& field) { return [&field](const char* value) { return parse_rgb_colour(value, field); }; };
-  return {
-      {"--symbology", "N", "symbology number (default 1, Code 11)", integer(symbol.symbology)},
-      {"--whitespace", "N", "quiet zone left and right, in modules (default 20)", integer(symbol.white_space_width)},
-      {"--border", "N", "border width in modules (default 0)", integer(symbol.border_width)},
-      {"--output-options", "N", "2 bind, 4 box, other values no bars (default 0)", integer(symbol.output_options)},
-      {"--rotate", "DEG", "rotation in degrees, counter-clockwise (default 0)", integer(symbol.rotate_angle)},
-      {"--char-size", "N", "font height of the human-readable text; 0 no text", integer(symbol.char_size)},
-      {"--text-align", "N", "text placement flags (default 0)", integer(symbol.text_align)},
-      {"--font", "NAME", "font face name, at most 31 bytes", text(symbol.font_name, FONT_NAME_SIZE)},
-      {"--prefix", "TEXT", "text drawn in front of the data text, at most 15 bytes", text(symbol.prefix, AFFIX_SIZE)},
-      {"--suffix", "TEXT", "text drawn after the data text, at most 15 bytes", text(symbol.suffix, AFFIX_SIZE)},
-      {"--fg", "RRGGBB", "colour of dark modules and text (default 000000)", colour(symbol.fore_color)},
-      {"--bg", "RRGGBB", "colour of light modules (default FFFFFF)", colour(symbol.back_color)},
-      {"--render", "FILE.ppm", "also write the rendered picture as a binary PPM",
-       [&request](const char* value) {
-         request.render_path = value;
-         return UsageError{};
-       }},
-      {"--data", "TEXT", "the data text, at most 99 bytes",
-       [&symbol, &request](const char* value) {
-         request.data_text = true;
-         return parse_ansi_text(value, symbol.data_text, DATA_TEXT_SIZE);
-       }},
-      {"--data-hex", "HEX", "the data text as hex bytes 01 to FF, at most 99",
-       [&symbol, &request](const char* value) {
-         request.data_hex = true;
-         return parse_hex_text(value, symbol.data_text, DATA_TEXT_SIZE);
-       }},
+  UsageError errors[] = {
+      apply(options, "data", text(symbol.data_text, DATA_TEXT_SIZE)),
+      apply(options, "data-hex",
+            [&symbol](const char* value) { return parse_hex_text(value, symbol.data_text, DATA_TEXT_SIZE); }),
+      apply(options, "whitespace", integer(symbol.white_space_width)),
+      apply(options, "border", integer(symbol.border_width)),
+      apply(options, "output-options", integer(symbol.output_options)),
+      apply(options, "rotate", integer(symbol.rotate_angle)),
+      apply(options, "char-size", integer(symbol.char_size)),
+      apply(options, "text-align", integer(symbol.text_align)),
+      apply(options, "font", text(symbol.font_name, FONT_NAME_SIZE)),
+      apply(options, "prefix", text(symbol.prefix, AFFIX_SIZE)),
+      apply(options, "suffix", text(symbol.suffix, AFFIX_SIZE)),
+      apply(options, "fg", colour(symbol.fore_color)),
+      apply(options, "bg", colour(symbol.back_color)),
   };
-}
-
-UsageError check_request(const ModulesRequest& request) {
-  if (request.data_text && request.data_hex) return "give either --data or --data-hex, not both";
-  if (!request.data_text && !request.data_hex) return "the data is missing: give --data TEXT or --data-hex HEX";
+  for (const UsageError& error : errors)
+    if (!error.empty()) return error;
   return {};
-}
-
-int usage_error(const UsageError& error) {
-  std::fprintf(stderr, "tresslin modules: %s\nTry 'tresslin modules --help'.\n", error.c_str());
-  return EXIT_USAGE;
-}
-
-void print_help(std::span<const Option> options) {
-  std::printf("%s\n%s\noptions:\n", usage_line, description);
-  print_options(options, stdout);
-  std::printf("  %-22s %s\n\n%s", "--help", "this text", examples_and_exit_status);
 }
 
 // A record text as UTF-8, with control bytes written as \xNN.
@@ -117,6 +120,18 @@ std::string printable(const char* field, std::size_t capacity) {
   return out;
 }
 
+std::vector<std::string> module_rows(const BarcodeSymbol& symbol) {
+  int rows = std::clamp(symbol.row_count, 0, MAX_ROWS);
+  int width = std::clamp(symbol.width, 0, MAX_MODULES);
+  std::vector<std::string> lines;
+  for (int row = 0; row < rows; ++row) {
+    std::string line(width, '0');
+    for (int column = 0; column < width; ++column) line[column] = symbol.module_rows[row][column] == '1' ? '1' : '0';
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 void print_record(int result, const BarcodeSymbol& symbol) {
   std::printf("result: %d\n", result);
   std::printf("symbology: %d\n", symbol.symbology);
@@ -124,31 +139,49 @@ void print_record(int result, const BarcodeSymbol& symbol) {
   std::printf("message: %s\n", printable(symbol.error_text, ERROR_TEXT_SIZE).c_str());
   std::printf("width: %d\n", symbol.width);
   std::printf("rows: %d\n", symbol.row_count);
-  int rows = std::clamp(symbol.row_count, 0, MAX_ROWS);
-  int width = std::clamp(symbol.width, 0, MAX_MODULES);
-  std::string line(width, '0');
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < width; ++column) line[column] = symbol.module_rows[row][column] == '1' ? '1' : '0';
-    std::printf("%s\n", line.c_str());
+  for (const std::string& line : module_rows(symbol)) std::printf("%s\n", line.c_str());
+}
+
+// The record texts as UTF-8 in JSON, control bytes as \u escapes.
+std::string json_field(const char* field, std::size_t capacity) {
+  return json_string(utf8_from_ansi(std::string_view(field, strnlen(field, capacity))));
+}
+
+void print_record_json(int result, const BarcodeSymbol& symbol) {
+  std::printf("{\"result\": %d, \"symbology\": %d, \"text\": %s, \"message\": %s, \"width\": %d, \"rows\": [", result,
+              symbol.symbology, json_field(symbol.data_text, DATA_TEXT_SIZE).c_str(),
+              json_field(symbol.error_text, ERROR_TEXT_SIZE).c_str(), symbol.width);
+  const char* separator = "";
+  for (const std::string& line : module_rows(symbol)) {
+    std::printf("%s\"%s\"", separator, line.c_str());
+    separator = ", ";
   }
+  std::printf("]}\n");
+}
+
+int run(const ParsedOptions& options) {
+  reset_workspace(workspace);
+  BarcodeSymbol& symbol = workspace.symbol;
+  if (UsageError error = apply_options(options, symbol); !error.empty()) return usage_error(MODULES_COMMAND, error);
+
+  int result = encode_symbol(symbol, symbol.data_text);
+  const OptionValue* render = options.find("render");
+  bool rendered = render == nullptr || write_rendering_ppm(symbol, render->value);
+  if (options.has("json"))
+    print_record_json(result, symbol);
+  else
+    print_record(result, symbol);
+  return is_error(result) || !rendered ? 1 : 0;
 }
 
 }  // namespace
 
-int run_modules_command(std::span<char* const> args) {
-  reset_workspace(workspace);
-  BarcodeSymbol& symbol = workspace.symbol;
-  ModulesRequest request;
-  const std::vector<Option> options = modules_options(symbol, request);
-  if (wants_help(args)) {
-    print_help(options);
-    return 0;
-  }
-  if (UsageError error = apply_options(options, args); !error.empty()) return usage_error(error);
-  if (UsageError error = check_request(request); !error.empty()) return usage_error(error);
-
-  int result = encode_symbol(symbol, symbol.data_text);
-  bool rendered = request.render_path.empty() || write_rendering_ppm(symbol, request.render_path);
-  print_record(result, symbol);
-  return is_error(result) || !rendered ? 1 : 0;
-}
+const Command MODULES_COMMAND = {
+    "modules",
+    "encode a text and print the module rows of the symbol",
+    "[OPTIONS] (-d TEXT | --data-hex HEX)",
+    DESCRIPTION,
+    OPTIONS,
+    FOOTER,
+    run,
+};

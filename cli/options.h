@@ -1,45 +1,56 @@
-// Options of the tresslin commands: "--name VALUE" pairs, each applied by its
-// own handler, and the conversions of option values into record fields.
+// The one option mechanism of the tresslin commands. A command declares its
+// options as a table; the parser reads "--name VALUE", "--name=VALUE", "-s
+// VALUE", "-sVALUE", clustered short flags ("-qv"), operands anywhere, and
+// "--" to end the options. The help, the manual page and the shell
+// completion are generated from the same tables.
 #pragma once
 
-#include <cstddef>
-#include <cstdio>
-#include <functional>
+#include <map>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "platform/win_types.h"
-
-// A usage error message; empty when the value was taken.
+// A usage error message; empty when there is none.
 using UsageError = std::string;
 
-struct Option {
-  const char* name;        // "--symbology"
-  const char* value_name;  // "N", shown in the help
-  const char* help;
-  std::function<UsageError(const char* value)> apply;
+struct OptionSpec {
+  char short_name;         // 's', or 0 for none
+  const char* long_name;   // "symbology"
+  const char* value_name;  // "N"; nullptr for a flag
+  const char* help;        // one line, or several separated by '\n'
 };
 
-// Applies every "--name VALUE" pair of args in order, so a repeated option
-// takes its last value. Returns the first usage error.
-UsageError apply_options(std::span<const Option> options, std::span<char* const> args);
+// One option as the user gave it: the spelling typed ("-s" or "--symbology")
+// and its value (empty for a flag).
+struct OptionValue {
+  std::string spelling;
+  std::string value;
+};
 
-// True when args asks for help (--help or -h).
-bool wants_help(std::span<char* const> args);
+// The options and operands of one command line; a repeated option keeps its
+// last value.
+class ParsedOptions {
+ public:
+  bool has(std::string_view long_name) const { return values_.count(std::string(long_name)) != 0; }
+  const OptionValue* find(std::string_view long_name) const;
+  void set(const std::string& long_name, OptionValue value) { values_[long_name] = std::move(value); }
+  void erase(const std::string& long_name) { values_.erase(long_name); }
+  const std::vector<std::string>& operands() const { return operands_; }
+  void add_operand(std::string operand) { operands_.push_back(std::move(operand)); }
+  bool help_asked() const { return has("help"); }
 
-// One line per option: name, value name and help text.
-void print_options(std::span<const Option> options, std::FILE* out);
+ private:
+  std::map<std::string, OptionValue, std::less<>> values_;
+  std::vector<std::string> operands_;
+};
 
-// A decimal 32-bit signed integer.
-UsageError parse_int32(const char* value, int& out);
+// The option every command has.
+inline constexpr OptionSpec HELP_OPTION = {'h', "help", nullptr, "show this help and exit"};
 
-// Six hex digits RRGGBB into a COLORREF (0x00BBGGRR).
-UsageError parse_rgb_colour(const char* value, COLORREF& out);
+// Reads args against the command's options (and --help). Unknown options,
+// missing values and values given to flags are usage errors.
+UsageError parse_options(std::span<const OptionSpec> options, std::span<char* const> args, ParsedOptions& parsed);
 
-// UTF-8 text converted to Windows-1252 into a text field of the given
-// capacity (terminator included).
-UsageError parse_ansi_text(const char* value, char* field, std::size_t capacity);
-
-// Hex digit pairs, one byte 01 to FF each, into a text field of the given
-// capacity (terminator included).
-UsageError parse_hex_text(const char* value, char* field, std::size_t capacity);
+// "-s, --symbology N" or "    --border N", as the help shows an option.
+std::string option_usage(const OptionSpec& option);

@@ -100,8 +100,8 @@ int encode_symbol(BarcodeSymbol& symbol, char* data) {
 
   apply_forced_settings(symbol);
 
+  // Every accepted number has an encoder but 57, which encodes nothing.
   Encoder encoder = find_encoder(symbol.symbology);
-  if (encoder != nullptr) return encoder(symbol, data);
-  if (symbol.symbology == SYMBOLOGY_WITHOUT_ENCODER) return pending;
-  return fail(symbol, RESULT_UNSUPPORTED, "error: symbology not available");
+  if (encoder == nullptr) return pending;
+  return encoder(symbol, data);
 }

@@ -24,6 +24,38 @@ enum ImageFormat : DWORD {
 // Create refuses images whose width × height × bpp / 256 exceeds this.
 constexpr unsigned long long TXIMAGE_MAX_MEMORY = 256000000;
 
+// Geometry of the area averaging: float points and rectangles
+class TxPoint2 {
+ public:
+  TxPoint2();
+  TxPoint2(float x, float y);
+  TxPoint2(const TxPoint2& p);
+  TxPoint2& operator=(const TxPoint2& p);
+  float Distance(TxPoint2 p) const;
+  float Distance(float x, float y) const;
+
+  float x;
+  float y;
+};
+
+class TxRect2 {
+ public:
+  TxRect2();
+  TxRect2(float x1, float y1, float x2, float y2);
+  TxRect2(const TxRect2& r);
+  TxRect2& operator=(const TxRect2& r);
+  float Width() const;
+  float Height() const;
+  float Surface() const;
+  TxPoint2 Center() const;
+  // The intersection, or the all-zero rectangle when it is empty.
+  TxRect2 CrossSection(const TxRect2& r) const;
+
+  TxPoint2 MinCorner;  // smaller x and y
+  TxPoint2 MaxCorner;
+};
+// End of geometry of the area averaging
+
 class TxImage {
  public:
   // The info record; copied as one unit (pointers included) by CopyInfo,
@@ -210,6 +242,97 @@ class TxImage {
   friend class TxPngCodec;
   // End of saving, import and codecs
 
+  // Selection (the members the transforms consult)
+  bool SelectionIsInside(long x, long y);
+  // End of selection
+
+  // Interpolation and resampling
+  enum InterpolationMethod {
+    INTERP_NEAREST = 1,
+    INTERP_BILINEAR = 2,  // also taken for any number outside 1 to 16
+    INTERP_BSPLINE = 3,
+    INTERP_BICUBIC = 4,
+    INTERP_BICUBIC_GENERAL = 5,
+    INTERP_LANCZOS = 6,
+    INTERP_BOX = 7,
+    INTERP_HERMITE = 8,
+    INTERP_HAMMING = 9,
+    INTERP_SINC = 10,
+    INTERP_BLACKMAN = 11,
+    INTERP_BESSEL = 12,
+    INTERP_GAUSSIAN = 13,
+    INTERP_QUADRATIC = 14,
+    INTERP_MITCHELL = 15,
+    INTERP_CATROM = 16,
+  };
+  // What a read outside the image gives.
+  enum OverflowMethod {
+    OVERFLOW_COLOR = 1,        // the replacement colour
+    OVERFLOW_BACKGROUND = 2,   // the transparent colour, else the replacement
+    OVERFLOW_TRANSPARENT = 3,  // the replacement with alpha 0, else the transparent colour
+    OVERFLOW_WRAP = 4,         // coordinates modulo the size
+    OVERFLOW_CLAMP = 5,        // coordinates clamped to the edges
+    OVERFLOW_MIRROR = 6,       // coordinates reflected at the edges
+  };
+  static float KernelBox(float x);
+  static float KernelLinear(float x);
+  static float KernelBSpline(float x);
+  static float KernelCubic(float x);
+  static float KernelGeneralizedCubic(float x, float a);
+  static float KernelLanczosSinc(float x, float r);
+  static float KernelHermite(float x);
+  static float KernelHamming(float x);
+  static float KernelSinc(float x);
+  static float KernelBlackman(float x);
+  static float KernelBessel(float x);
+  static float KernelGaussian(float x);
+  static float KernelQuadratic(float x);
+  static float KernelMitchell(float x);
+  static float KernelCatrom(float x);
+  static float KernelBessel_J1(float x);
+  static float KernelBessel_P1(float x);
+  static float KernelBessel_Q1(float x);
+  static float KernelBessel_Order1(float x);
+  void OverflowCoordinates(long& x, long& y, OverflowMethod overflow) const;
+  void OverflowCoordinates(float& x, float& y, OverflowMethod overflow) const;
+  RGBQUAD GetPixelColorWithOverflow(long x, long y, OverflowMethod overflow,
+                                    RGBQUAD* replacement = nullptr) const;
+  RGBQUAD GetPixelColorInterpolated(float x, float y, InterpolationMethod interpolation,
+                                    OverflowMethod overflow, RGBQUAD* replacement = nullptr) const;
+  RGBQUAD GetAreaColorInterpolated(float xc, float yc, float w, float h,
+                                   InterpolationMethod interpolation, OverflowMethod overflow,
+                                   RGBQUAD* replacement = nullptr) const;
+  bool Resample(long new_width, long new_height, int mode = 1, TxImage* destination = nullptr);
+  bool Resample2(long new_width, long new_height, InterpolationMethod interpolation,
+                 OverflowMethod overflow, TxImage* destination = nullptr, bool no_averaging = false);
+  bool QIShrink(long new_width, long new_height, TxImage* destination = nullptr);
+  // End of interpolation and resampling
+
+  // Geometric transforms
+  bool Flip();
+  bool Mirror();
+  bool RotateLeft(TxImage* destination = nullptr);
+  bool RotateRight(TxImage* destination = nullptr);
+  bool Rotate180(TxImage* destination = nullptr);
+  bool Rotate(float angle, TxImage* destination = nullptr);
+  bool Rotate2(float angle, TxImage* destination, InterpolationMethod interpolation,
+               OverflowMethod overflow, RGBQUAD* replacement = nullptr,
+               bool exact_right_angles = true, bool keep_size = false);
+  bool Crop(long left, long top, long right, long bottom, TxImage* destination = nullptr);
+  bool Crop(const RECT& rect, TxImage* destination = nullptr);
+  bool CropRotatedRectangle(long x, long y, long width, long height, float angle,
+                            TxImage* destination = nullptr);
+  bool Skew(float x_shear, float y_shear, long x_pivot = 0, long y_pivot = 0,
+            bool interpolate = false);
+  bool Expand(long left, long top, long right, long bottom, RGBQUAD canvas_color,
+              TxImage* destination = nullptr);
+  bool Expand(long new_width, long new_height, RGBQUAD canvas_color,
+              TxImage* destination = nullptr);
+  bool Thumbnail(long new_width, long new_height, RGBQUAD canvas_color,
+                 TxImage* destination = nullptr);
+  bool CircleTransform(int type, long max_radius = 0, float coefficient = 1.0f);
+  // End of geometric transforms
+
  protected:
   void CopyInfo(const TxImage& src);
   void Ghost(TxImage* src);
@@ -229,6 +352,41 @@ class TxImage {
   BYTE BlindAlphaGet(long x, long y) const;
   void RGBtoBGR(BYTE* buffer, int length) const;
   static int CompareColors(const void* a, const void* b);
+
+  // Interpolation, resampling and transforms (helpers)
+  void AddAveragingCont(const RGBQUAD& color, float surf, float& rr, float& gg, float& bb,
+                        float& aa) const;
+  // An empty image of size width × height taking this image's info record,
+  // depth and palette, with an alpha plane when this image has one; false
+  // (with the reason in LastError) when it cannot be built.
+  bool CreateLike(TxImage& result, long width, long height, const char* caller);
+  // Hands a finished result to destination, or into this image.
+  bool TransferResult(TxImage& result, TxImage* destination);
+  // The colour of a read outside the image for the colour-giving methods.
+  RGBQUAD OutsideColor(OverflowMethod overflow, const RGBQUAD& replacement) const;
+  RGBQUAD KernelColor(float x, float y, long xi, long yi, float (*kernel)(float), long radius,
+                      OverflowMethod overflow, const RGBQUAD& replacement) const;
+  RGBQUAD BilinearColor(float x, float y, long xi, long yi, OverflowMethod overflow,
+                        const RGBQUAD& replacement) const;
+  // Resample's B-spline and bilinear colours at a source position, and its
+  // fixed-point area averaging of 24-bit reductions.
+  RGBQUAD ResampleBSplineColor(float fx, float fy) const;
+  RGBQUAD ResampleBilinearColor(float fx, float fy) const;
+  void ResampleAreaFixed(TxImage& result, float x_scale, float y_scale);
+  // A quarter turn counter-clockwise (left) or clockwise as seen on screen.
+  bool QuarterTurn(TxImage* destination, bool left, const char* caller);
+  // An empty image of the given size with this image's depth, palette and
+  // transparency, and otherwise a new image's info record.
+  bool NewCanvas(TxImage& result, long long width, long long height, const char* caller);
+  // Copies count pixels of row from_y from column from_x into to's row to_y
+  // from column to_x; to has this image's depth.
+  void CopyRowSpan(TxImage& to, long from_x, long from_y, long to_x, long to_y, long count) const;
+  // The pixels a distortion may change: the selection box clamped to the
+  // image, or the whole image without a selection.
+  RECT SelectionRegion() const;
+  // Pixel (from_x, from_y), read as the accessors read outside, into (x, y) of to.
+  void CopyPixelInto(TxImage& to, long x, long y, long from_x, long from_y) const;
+  // End of interpolation, resampling and transforms (helpers)
 
   void* DibBlock;
   BITMAPINFOHEADER Header;

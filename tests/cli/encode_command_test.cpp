@@ -83,9 +83,9 @@ TEST_F(EncodeCommand, WritesEachFormat) {
       {{"-s", "20", "-d", "Tresslin-128"}, "a.png", "a.png", "PNG"},
       {{"--symbology", "1", "--data", "123-45", "--text", "bottom"}, "b.gif", "b.gif", "GIF"},
       {{"-s", "20", "-d", "R", "--rotate", "90", "--box", "--border", "4"}, "c.bmp", "c.bmp", "BMP"},
-      {{"-d", "1", "--fg", "102030", "--bg", "FFFFEE", "--text", "center", "--font", "DejaVu Sans"}, "d", "d.PNG",
-       "PNG"},
-      {{"-d", "1", "--text", "top", "--char-size", "0"}, "e.bmp", "e.bmp", "BMP"},
+      {{"-s", "1", "-d", "1", "--fg", "102030", "--bg", "FFFFEE", "--text", "center", "--font", "DejaVu Sans"}, "d",
+       "d.png", "PNG"},
+      {{"-s", "1", "-d", "1", "--text", "top", "--char-size", "0"}, "e.bmp", "e.bmp", "BMP"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"encode"};
@@ -138,7 +138,7 @@ TEST_F(EncodeCommand, TextAboveOrBelowTheBarsGetsABorderToStandIn) {
       {{"--text", "bottom", "--border", "2"}, 2},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> args = {"encode", "-d", "12"};
+    std::vector<std::string> args = {"encode", "-s", "1", "-d", "12"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     args.push_back(path("h.bmp"));
     ASSERT_EQ(tresslin(args).status, 0);
@@ -151,22 +151,24 @@ TEST_F(EncodeCommand, TextAboveOrBelowTheBarsGetsABorderToStandIn) {
 }
 
 TEST_F(EncodeCommand, FailuresAndWarningsAreReported) {
-  CommandRun failed = tresslin({"encode", "-d", "ABC", path("bad.png")});
+  CommandRun failed = tresslin({"encode", "-s", "1", "-d", "ABC", path("bad.png")});
   EXPECT_EQ(failed.status, 1);
-  EXPECT_EQ(failed.err, "tresslin encode: error: invalid characters in data\n");
+  EXPECT_EQ(failed.err,
+            "tresslin encode: -d 'ABC': invalid characters in data; Code 11 takes digits and '-'; two check "
+            "characters are added\n");
   EXPECT_FALSE(std::filesystem::exists(path("bad.png")));
 
   CommandRun too_long = tresslin({"encode", "-s", "20", "-d", std::string(100, 'A'), path("long.png")});
-  EXPECT_EQ(too_long.status, 1);
-  EXPECT_EQ(too_long.err, "tresslin encode: error: CodedText is longer than 99 characters\n");
+  EXPECT_EQ(too_long.status, 2);
+  EXPECT_EQ(too_long.err.substr(0, too_long.err.find('\n')), "tresslin encode: -d: at most 99 characters, not 100");
 
-  CommandRun unknown_format = tresslin({"encode", "-d", "1", path("x.tiff")});
-  EXPECT_EQ(unknown_format.status, 1);
-  EXPECT_NE(unknown_format.err.find("chooses no image format"), std::string::npos);
+  CommandRun unknown_format = tresslin({"encode", "-s", "1", "-d", "1", path("x.tiff")});
+  EXPECT_EQ(unknown_format.status, 2);
+  EXPECT_NE(unknown_format.err.find("the extension .tiff names no picture format"), std::string::npos);
 
-  CommandRun warned = tresslin({"encode", "-s", "0", "-d", "12", path("warned.png")});
+  CommandRun warned = tresslin({"encode", "-s", "24", "-d", "12", path("warned.png")});
   EXPECT_EQ(warned.status, 0);
-  EXPECT_EQ(warned.err, "tresslin encode: warning: Symbology out of range, using Code 128\n");
+  EXPECT_EQ(warned.err, "tresslin encode: warning: Code 49 not supported, using Code 93\n");
   EXPECT_EQ(signature(contents(path("warned.png"))), "PNG");
 }
 
@@ -175,19 +177,23 @@ TEST_F(EncodeCommand, UsageErrors) {
     std::vector<std::string> args;
     const char* first_line;
   } cases[] = {
-      {{"encode", "-d", "1"}, "tresslin encode: the OUTPUT file name is missing"},
-      {{"encode", "-d", "1", "a.png", "b.png"}, "tresslin encode: give one OUTPUT file name"},
+      {{"encode", "-s", "1", "-d", "1"}, "tresslin encode: the OUTPUT file name is missing"},
+      {{"encode", "-s", "1", "-d", "1", "a.png", "b.png"}, "tresslin encode: give one OUTPUT file name"},
       {{"encode", "--colour", "red", "a.png"}, "tresslin encode: unknown option '--colour'"},
-      {{"encode", "a.png", "-d"}, "tresslin encode: -d needs a value"},
-      {{"encode", "--rotate", "40000", "a.png"}, "tresslin encode: --rotate: '40000' is out of range -32768 to 32767"},
-      {{"encode", "--text", "side", "a.png"}, "tresslin encode: --text: 'side' is not one of top|bottom|center"},
-      {{"encode", "--text-align", "up", "a.png"},
+      {{"encode", "a.png", "-d"}, "tresslin encode: -d needs a value TEXT"},
+      {{"encode", "-s", "1", "-d", "1", "--rotate", "40000", "a.png"},
+       "tresslin encode: --rotate: '40000' is out of range -32768 to 32767"},
+      {{"encode", "-s", "1", "-d", "1", "--text", "side", "a.png"},
+       "tresslin encode: --text: 'side' is not one of top|bottom|center"},
+      {{"encode", "-s", "1", "-d", "1", "--text-align", "up", "a.png"},
        "tresslin encode: --text-align: 'up' is not one of left|center|right"},
-      {{"encode", "--fg", "12", "a.png"}, "tresslin encode: --fg: '12' is not a colour RRGGBB (six hex digits)"},
-      {{"encode", "--bind", "--box", "a.png"}, "tresslin encode: give --bind or --box, not both"},
-      {{"encode", "-d", "\xff", "a.png"}, "tresslin encode: --data: not valid UTF-8"},
-      {{"register", "--bogus"}, "tresslin register: unexpected argument '--bogus'"},
-      {{"unregister", "--module"}, "tresslin unregister: --module needs a value"},
+      {{"encode", "-s", "1", "-d", "1", "--fg", "12", "a.png"},
+       "tresslin encode: --fg: '12' is not a colour RRGGBB (six hex digits)"},
+      {{"encode", "-s", "1", "-d", "1", "--bind", "--box", "a.png"}, "tresslin encode: give --bind or --box, not both"},
+      {{"encode", "-s", "1", "-d", "\xff", "a.png"}, "tresslin encode: -d: not valid UTF-8 (byte 0xFF at offset 0)"},
+      {{"register", "--bogus"}, "tresslin register: unknown option '--bogus'"},
+      {{"register", "extra"}, "tresslin register: unexpected argument 'extra'"},
+      {{"unregister", "--module"}, "tresslin unregister: --module needs a value PATH"},
   };
   for (const Case& c : cases) {
     CommandRun run = tresslin(c.args);
@@ -211,7 +217,7 @@ TEST_F(EncodeCommand, RegisteredClassesAreCreatedThroughTheRegistry) {
   ASSERT_NE(at, std::string::npos);
   broken.replace(at, 3, "xyz");
   std::ofstream(path("registry")) << broken;
-  CommandRun failed = tresslin({"encode", "-d", "1", path("f.png")});
+  CommandRun failed = tresslin({"encode", "-s", "1", "-d", "1", path("f.png")});
   EXPECT_EQ(failed.status, 1);
   EXPECT_NE(failed.err.find("Tresslin.EncodeService (registered in " + path("registry")), std::string::npos)
       << failed.err;
@@ -220,12 +226,12 @@ TEST_F(EncodeCommand, RegisteredClassesAreCreatedThroughTheRegistry) {
   CommandRun unregistered = tresslin({"unregister"});
   EXPECT_EQ(unregistered.status, 0) << unregistered.err;
   EXPECT_EQ(contents(path("registry")).find("Tresslin.EncodeService"), std::string::npos);
-  EXPECT_EQ(tresslin({"encode", "-d", "1", path("beside.png")}).status, 0) << "the module beside the program";
+  EXPECT_EQ(tresslin({"encode", "-s", "1", "-d", "1", path("beside.png")}).status, 0) << "the module beside the program";
 
   CommandRun missing = tresslin({"register", "--module", path("nothing.so")});
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("nothing.so"), std::string::npos);
-  CommandRun missing_encode = tresslin({"encode", "--module", path("nothing.so"), "-d", "1", path("m.png")});
+  CommandRun missing_encode = tresslin({"encode", "--module", path("nothing.so"), "-s", "1", "-d", "1", path("m.png")});
   EXPECT_EQ(missing_encode.status, 1);
 }
 

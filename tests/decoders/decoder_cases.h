@@ -29,11 +29,12 @@ std::vector<DecoderCase> code128_decoder_cases();
 std::vector<DecoderCase> ean_upc_decoder_cases();
 std::vector<DecoderCase> code39_decoder_cases();
 std::vector<DecoderCase> two_of_five_decoder_cases();
+std::vector<DecoderCase> codabar_decoder_cases();
 
 inline std::vector<DecoderCase> all_decoder_cases() {
   std::vector<DecoderCase> cases;
   for (auto family : {code128_decoder_cases, ean_upc_decoder_cases, code39_decoder_cases,
-                      two_of_five_decoder_cases}) {
+                      two_of_five_decoder_cases, codabar_decoder_cases}) {
     std::vector<DecoderCase> more = family();
     cases.insert(cases.end(), more.begin(), more.end());
   }

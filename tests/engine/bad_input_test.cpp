@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/dispatch.h"
+#include "engine/postal/korea_post.h"
 #include "engine/result.h"
 
 namespace {
@@ -90,6 +91,21 @@ TEST(BadInput, EveryNumberWithHostileData) {
       }
       expect_settings_kept(before, *symbol, what);
     }
+  }
+}
+
+// Korea Post is refused by the dispatcher, so the sweep above never reaches
+// its encoder; it gets the same data directly.
+TEST(BadInput, KoreaPostWithHostileData) {
+  auto symbol = std::make_unique<BarcodeSymbol>();
+  const std::vector<std::string> data = hostile_data();
+  for (std::size_t d = 0; d < data.size(); ++d) {
+    const std::string what = "Korea Post, data " + std::to_string(d);
+    reset_symbol(*symbol);
+    std::memcpy(symbol->data_text, data[d].c_str(), data[d].size() + 1);
+    int result = encode_korea_post(*symbol, symbol->data_text);
+    EXPECT_TRUE(result == RESULT_TOO_LONG || result == RESULT_INVALID_DATA) << what << ": result " << result;
+    expect_sound_record(*symbol, what);
   }
 }
 

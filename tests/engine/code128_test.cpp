@@ -80,7 +80,7 @@ TEST(Code128Values, RefusedWhenTheEmittedSymbolsPassTheRow) {
   std::string text;
   for (int i = 0; i < 19; ++i) text += "1234a";
   Code128Positions positions;
-  plan_code128_positions(text.c_str(), false, positions);
+  plan_code128_positions(text.c_str(), false, OddFirstCodeC::last_digit_to_next_block, positions);
   EXPECT_LE(code128_length_estimate(positions), 80);
   EXPECT_TRUE(values_of(20, text).empty());
 

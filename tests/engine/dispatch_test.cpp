@@ -152,16 +152,24 @@ TEST(EncodeSymbol, ForcedLayoutSettingsStay) {
   }
 }
 
-// Holds for every number, whichever encoders have joined the table.
-TEST(EncodeSymbol, AcceptedNumberWithoutEncoderIsNotAvailable) {
-  for (int number = 1; number <= 106; ++number) {
+// Every number is either refused by the number table with its own message or
+// reaches an encoder (or is the one number accepted without one).
+TEST(EncodeSymbol, EveryNumberIsEncodedOrRefusedWithItsOwnMessage) {
+  for (int number = -5; number <= 110; ++number) {
     BarcodeSymbol symbol = symbol_with(number, "");
-    if (is_error(normalise_symbology(symbol))) continue;
-    int encoded = symbol.symbology;
-    if (find_encoder(encoded) != nullptr || encoded == SYMBOLOGY_WITHOUT_ENCODER) continue;
+    int normalised = normalise_symbology(symbol);
+    if (is_error(normalised)) {
+      EXPECT_EQ(normalised, RESULT_UNSUPPORTED) << number;
+      EXPECT_STRNE(symbol.error_text, earlier_message) << number;
+    } else {
+      EXPECT_TRUE(find_encoder(symbol.symbology) != nullptr || symbol.symbology == SYMBOLOGY_WITHOUT_ENCODER)
+          << number;
+    }
+    // An encoder that refuses the empty text says so in its own words.
     symbol = symbol_with(number, "");
-    EXPECT_EQ(encode_symbol(symbol, symbol.data_text), RESULT_UNSUPPORTED) << number;
-    EXPECT_STREQ(symbol.error_text, "error: symbology not available") << number;
+    if (is_error(encode_symbol(symbol, symbol.data_text))) {
+      EXPECT_STRNE(symbol.error_text, earlier_message) << number;
+    }
   }
 }
 

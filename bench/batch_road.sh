@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The batch road, timed as whole processes: LABELS Code 128 labels (10,000 by
+# default) from one CSV file written as PNG files by one `tresslin encode
+# --batch`, against GNU barcode encoding the same texts from one file into
+# one PostScript file (`barcode -e 128 -i FILE -o out.ps`) and bwip-js
+# writing the same PNG files in one Node process. Prints the time per label
+# of each and the two ratios with their targets: at most 2x GNU barcode's
+# time per label, at least 20x faster than bwip-js. A peer that is not
+# installed (bwip-js under $BENCH_PEERS/node_modules, default bench/peers;
+# `barcode` on the PATH) is skipped.
+set -euo pipefail
+build=${1:-build/release}
+peers=${BENCH_PEERS:-bench/peers}
+labels=${LABELS:-10000}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+awk -v n="$labels" 'BEGIN { for (i = 1; i <= n; ++i) printf "TRS-%06d\n", i }' > "$work/texts.txt"
+{ echo data; cat "$work/texts.txt"; } > "$work/labels.csv"
+mkdir -p "$work/tresslin" "$work/bwip"
+
+# "WALL CPU": the seconds a command takes, on the clock and on the
+# processors (user and system), its output discarded. The wall times are
+# compared; the CPU times show what a busy machine adds.
+seconds() {
+  local TIMEFORMAT='%R %U %S' measured
+  measured=$({ time "$@" > /dev/null 2>&1; } 2>&1)
+  awk -v m="$measured" 'BEGIN { split(m, t, " "); printf "%.6f %.6f", t[1], t[2] + t[3] }'
+}
+per_label_ms() {
+  awk -v m="$1" -v n="$labels" 'BEGIN { split(m, t, " "); printf "%.3f ms (CPU %.3f ms)", t[1] * 1000 / n, t[2] * 1000 / n }'
+}
+ratio() { awk -v a="$1" -v b="$2" -v f="$3" 'BEGIN { split(a, x, " "); split(b, y, " "); printf f, x[1] / y[1] }'; }
+
+echo "== batch road: $labels Code 128 labels as PNG files"
+ours=$(seconds "$build/tresslin" encode --module "$build/libtresslin.so" -s code128 \
+  --batch "$work/labels.csv" --output-template "$work/tresslin/label-{n}.png")
+written=$(find "$work/tresslin" -name '*.png' | wc -l)
+echo "tresslin encode --batch: $(per_label_ms "$ours") per label ($written files)"
+
+if command -v barcode > /dev/null; then
+  gnu=$(seconds barcode -e 128 -i "$work/texts.txt" -o "$work/out.ps")
+  echo "GNU barcode (one PostScript file): $(per_label_ms "$gnu") per label"
+  echo "tresslin / GNU barcode: $(ratio "$ours" "$gnu" %.2f)x per label (target: at most 2x)"
+else
+  echo "GNU barcode: skipped, 'barcode' is not installed"
+fi
+
+bwip=$peers/node_modules/bwip-js
+if command -v node > /dev/null && [ -d "$bwip" ]; then
+  cat > "$work/bwip.js" << 'SCRIPT'
+// Writes one Code 128 PNG per line of a text file, 2 pixels per module and
+// 100 pixels high with a 20-module quiet zone, as tresslin draws them.
+const [bwipPath, textsPath, outDir] = process.argv.slice(2);
+const bwipjs = require(bwipPath);
+const fs = require('fs');
+const texts = fs.readFileSync(textsPath, 'utf8').split('\n').filter(Boolean);
+(async () => {
+  let n = 0;
+  for (const text of texts) {
+    const png = await bwipjs.toBuffer({bcid: 'code128', text, scale: 2, height: 17.6, paddingwidth: 20});
+    fs.writeFileSync(`${outDir}/label-${++n}.png`, png);
+  }
+})();
+SCRIPT
+  theirs=$(seconds node "$work/bwip.js" "$(realpath "$bwip")" "$work/texts.txt" "$work/bwip")
+  echo "bwip-js (one Node process): $(per_label_ms "$theirs") per label"
+  echo "bwip-js / tresslin: $(ratio "$theirs" "$ours" %.1f)x, tresslin is faster by that (target: at least 20x)"
+else
+  echo "bwip-js: skipped, not installed under $peers/node_modules"
+fi

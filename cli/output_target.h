@@ -1,0 +1,34 @@
+// Where a picture goes and in which format, by the rules people expect of a
+// Linux program: the extension of the last path component chooses the
+// format, a name without one gets ".png", --format overrides the extension,
+// "-" is standard output, and an existing file that is not a regular file
+// (a device, a pipe) is written in place under its own name.
+#pragma once
+
+#include <string>
+
+#include "cli/options.h"
+
+enum class PictureFormat { PNG, GIF, BMP };
+
+struct OutputTarget {
+  std::string path;  // the file written ("-" for standard output)
+  PictureFormat format = PictureFormat::PNG;
+  // The component names its files by their extension and replaces regular
+  // files only: other targets are written through a staging file, then
+  // copied.
+  bool staged = false;
+};
+
+// format is the --format option, or null.
+UsageError plan_output(const std::string& name, const OptionValue* format, OutputTarget& target);
+
+// "png", "gif" or "bmp".
+const char* extension_of(PictureFormat format);
+
+// Why path cannot be written ("No such file or directory"), or empty when
+// it can, as far as can be told before writing.
+std::string unwritable_reason(const OutputTarget& target);
+
+// Copies the staged picture to the target; false with the system's reason.
+bool deliver_staged(const std::string& staged_path, const OutputTarget& target, std::string& reason);

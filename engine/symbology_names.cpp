@@ -1,0 +1,135 @@
+// The name table of the symbology numbers.
+#include "engine/symbology_names.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/symbology.h"
+
+namespace {
+
+template <std::size_t N>
+using Aliases = const char* const[N];
+
+constexpr Aliases<1> CODE11 = {"code-11"};
+constexpr Aliases<2> MATRIX = {"matrix-2of5", "2of5-matrix"};
+constexpr Aliases<4> INTERLEAVED = {"i2of5", "itf", "interleaved-2of5", "2of5-interleaved"};
+constexpr Aliases<2> IATA = {"iata-2of5", "2of5-iata"};
+constexpr Aliases<2> DATALOGIC = {"datalogic-2of5", "2of5-datalogic"};
+constexpr Aliases<3> INDUSTRIAL = {"industrial-2of5", "2of5", "standard-2of5"};
+constexpr Aliases<3> CODE39 = {"code-39", "code3of9", "3of9"};
+constexpr Aliases<3> CODE39_EXTENDED = {"code39-extended", "code39-full-ascii", "code39full"};
+constexpr Aliases<4> EAN = {"ean-13", "ean8", "ean-8", "ean"};
+constexpr Aliases<4> EAN128 = {"ean-128", "gs1-128", "ucc128", "ucc-128"};
+constexpr Aliases<1> CODE128 = {"code-128"};
+constexpr Aliases<1> CODE16K = {"code-16k"};
+constexpr Aliases<1> CODE93 = {"code-93"};
+constexpr Aliases<2> UPCA = {"upc-a", "upc"};
+constexpr Aliases<1> UPCE = {"upc-e"};
+constexpr Aliases<1> MSI = {"msi-plessey"};
+constexpr Aliases<1> CODE39_WIDE = {"code39-check-wide"};
+constexpr Aliases<1> PHARMACODE = {"pharmacode-one-track"};
+constexpr Aliases<1> PHARMACODE2 = {"pharmacode-two-track"};
+constexpr Aliases<1> CODE128B = {"code-128b"};
+constexpr Aliases<2> AUSPOST = {"australia-post", "auspost-customer"};
+constexpr Aliases<2> ISBN = {"isbn-13", "isbn-10"};
+constexpr Aliases<2> RM4SCC = {"royal-mail", "royalmail"};
+constexpr Aliases<1> ITF14 = {"itf-14"};
+constexpr Aliases<2> NVE18 = {"nve-18", "sscc18"};
+constexpr Aliases<4> ONECODE = {"usps-onecode", "imb", "intelligent-mail", "usps-imb"};
+constexpr Aliases<1> TELEPEN_NUMERIC = {"telepen-num"};
+constexpr Aliases<1> CODE39_CHECK = {"code39-mod43"};
+constexpr Aliases<1> CODE39_EXTENDED_CHECK = {"code39-extended-check"};
+
+const SymbologyName NAMES[] = {
+    {SYMBOLOGY_CODE11, "code11", CODE11, "Code 11", "digits and '-'; two check characters are added"},
+    {SYMBOLOGY_MATRIX_2OF5, "matrix2of5", MATRIX, "Matrix 2 of 5", "digits"},
+    {SYMBOLOGY_INTERLEAVED_2OF5, "interleaved2of5", INTERLEAVED, "Interleaved 2 of 5",
+     "at most 90 digits; a leading 0 is added to an odd count"},
+    {SYMBOLOGY_IATA_2OF5, "iata2of5", IATA, "IATA 2 of 5", "digits"},
+    {SYMBOLOGY_DATALOGIC_2OF5, "datalogic2of5", DATALOGIC, "Data Logic 2 of 5", "digits"},
+    {SYMBOLOGY_INDUSTRIAL_2OF5, "industrial2of5", INDUSTRIAL, "Industrial 2 of 5", "digits"},
+    {SYMBOLOGY_CODE39, "code39", CODE39, "Code 39", "digits, A-Z, space and - . $ / + %; no check character"},
+    {SYMBOLOGY_CODE39_EXTENDED, "code39ext", CODE39_EXTENDED, "Extended Code 39", "ASCII text; no check character"},
+    {SYMBOLOGY_EAN, "ean13", EAN, "EAN-13 and EAN-8",
+     "12 digits (EAN-13) or 7 (EAN-8), or 13 or 8 with their check digit; an add-on of 2 or 5 digits after '+'"},
+    {SYMBOLOGY_EAN128, "ean128", EAN128, "EAN-128", "ASCII text, as Code 128 after FNC1"},
+    {SYMBOLOGY_CODABAR, "codabar", {}, "Codabar", "digits and - $ : / . +, between start and stop A-D"},
+    {SYMBOLOGY_CODE128, "code128", CODE128, "Code 128", "ASCII text; sets A, B and C chosen for the shortest symbol"},
+    {SYMBOLOGY_LEITCODE, "leitcode", {}, "Leitcode (Deutsche Post)", "13 digits; a check digit is added"},
+    {SYMBOLOGY_IDENTCODE, "identcode", {}, "Identcode (Deutsche Post)", "11 digits; a check digit is added"},
+    {SYMBOLOGY_CODE16K, "code16k", CODE16K, "Code 16K", "ASCII text, at most 157 characters, in stacked rows"},
+    {SYMBOLOGY_CODE93, "code93", CODE93, "Code 93", "ASCII text; two check characters are added"},
+    {SYMBOLOGY_FLATTERMARKEN, "flattermarken", {}, "Flattermarken", "at most 90 digits; no text is drawn"},
+    {SYMBOLOGY_TELEPEN, "telepen", {}, "Telepen", "ASCII text; a modulo 127 check character is added"},
+    {SYMBOLOGY_UPCA, "upca", UPCA, "UPC-A",
+     "11 digits, or 12 with the check digit; an add-on of 2 or 5 digits after '+'"},
+    {SYMBOLOGY_UPCE, "upce", UPCE, "UPC-E",
+     "6 digits, or 7 with the number system 0 or 1 first, or 8 with the check digit"},
+    {SYMBOLOGY_POSTNET, "postnet", {}, "POSTNET", "digits; no text is drawn"},
+    {SYMBOLOGY_MSI_PLESSEY, "msi", MSI, "MSI Plessey", "at most 55 digits; no check digit"},
+    {SYMBOLOGY_FIM, "fim", {}, "FIM (facing identification mark)", "one letter A, B, C or D"},
+    {SYMBOLOGY_CODE39_CHECK_WIDE, "code39wide", CODE39_WIDE, "Code 39, wide elements of three modules",
+     "as Code 39; a modulo 43 check character is added"},
+    {SYMBOLOGY_PHARMACODE, "pharmacode", PHARMACODE, "Pharmacode one-track", "a number from 3 to 131070"},
+    {SYMBOLOGY_PZN, "pzn", {}, "PZN (Pharmazentralnummer)", "6 digits; a check digit is added"},
+    {SYMBOLOGY_PHARMACODE_TWO_TRACK, "pharmacode2", PHARMACODE2, "Pharmacode two-track",
+     "a number from 4 to 64570080"},
+    {SYMBOLOGY_CODE128B, "code128b", CODE128B, "Code 128, set B only", "ASCII text"},
+    {SYMBOLOGY_AUSPOST, "auspost", AUSPOST, "Australia Post customer barcode",
+     "8, 13, 16, 18 or 23 characters: the sorting code, then customer information"},
+    {SYMBOLOGY_AUSPOST_REPLY, "auspostreply", {}, "Australia Post reply paid", "8 digits"},
+    {SYMBOLOGY_AUSPOST_ROUTING, "auspostrouting", {}, "Australia Post routing", "8 digits"},
+    {SYMBOLOGY_AUSPOST_REDIRECT, "auspostredirect", {}, "Australia Post redirection", "8 digits"},
+    {SYMBOLOGY_ISBN, "isbn", ISBN, "ISBN (drawn as EAN-13)", "9, 10 or 13 characters; a given check digit is verified"},
+    {SYMBOLOGY_RM4SCC, "rm4scc", RM4SCC, "RM4SCC (Royal Mail)", "digits and A-Z; a check character is added"},
+    {SYMBOLOGY_ITF14, "itf14", ITF14, "ITF-14", "13 digits; the check digit is added; drawn in a box"},
+    {SYMBOLOGY_NVE18, "nve18", NVE18, "NVE-18", "17 digits; the check digit is added; drawn as EAN-128"},
+    {SYMBOLOGY_PLANET, "planet", {}, "PLANET", "digits; no text is drawn"},
+    {SYMBOLOGY_ONECODE, "onecode", ONECODE, "USPS OneCode (Intelligent Mail)",
+     "a 20-digit tracking code, then '-' and a routing code of at most 11 digits"},
+    {SYMBOLOGY_PLESSEY, "plessey", {}, "Plessey", "hex digits 0-9 and A-F; two check characters are added"},
+    {SYMBOLOGY_TELEPEN_NUMERIC, "telepennumeric", TELEPEN_NUMERIC, "Telepen numeric",
+     "at most 60 digits; a leading 0 is added to an odd count"},
+    {SYMBOLOGY_MSI_PLESSEY_MOD10, "msimod10", {}, "MSI Plessey, modulo 10", "at most 55 digits"},
+    {SYMBOLOGY_MSI_PLESSEY_MOD10_MOD10, "msimod10mod10", {}, "MSI Plessey, modulo 10 twice",
+     "at most 55 digits"},
+    {SYMBOLOGY_MSI_PLESSEY_MOD11, "msimod11", {}, "MSI Plessey, modulo 11", "at most 55 digits"},
+    {SYMBOLOGY_MSI_PLESSEY_MOD11_MOD10, "msimod11mod10", {}, "MSI Plessey, modulo 11 then 10",
+     "at most 55 digits"},
+    {SYMBOLOGY_CODE39_CHECK, "code39check", CODE39_CHECK, "Code 39 with check character",
+     "as Code 39; a modulo 43 check character is added"},
+    {SYMBOLOGY_CODE39_EXTENDED_CHECK, "code39extcheck", CODE39_EXTENDED_CHECK,
+     "Extended Code 39 with check character", "ASCII text; a modulo 43 check character is added"},
+};
+
+// Lower case without the separators people put in names.
+std::string folded(std::string_view name) {
+  std::string out;
+  for (char c : name) {
+    if (c == '-' || c == '_' || c == ' ') continue;
+    out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::span<const SymbologyName> symbology_names() { return NAMES; }
+
+const SymbologyName* find_symbology_name(std::string_view name) {
+  std::string wanted = folded(name);
+  if (wanted.empty()) return nullptr;
+  for (const SymbologyName& entry : NAMES) {
+    if (folded(entry.name) == wanted) return &entry;
+    for (const char* alias : entry.aliases)
+      if (folded(alias) == wanted) return &entry;
+  }
+  return nullptr;
+}
+
+const SymbologyName* find_symbology_number(int number) {
+  auto found = std::find_if(std::begin(NAMES), std::end(NAMES),
+                            [number](const SymbologyName& entry) { return entry.number == number; });
+  return found == std::end(NAMES) ? nullptr : found;
+}

@@ -1,0 +1,52 @@
+// The name table covers every number the dispatcher encodes, and every name
+// and alias leads back to one number.
+#include "engine/symbology_names.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "engine/dispatch.h"
+#include "engine/result.h"
+
+namespace {
+
+TEST(SymbologyNames, EveryEncodedNumberHasOneEntry) {
+  for (int number = 1; number <= 106; ++number) {
+    BarcodeSymbol symbol{};
+    symbol.symbology = number;
+    int result = normalise_symbology(symbol);
+    bool encoded_as_itself = !is_error(result) && symbol.symbology == number && number != SYMBOLOGY_WITHOUT_ENCODER;
+    const SymbologyName* entry = find_symbology_number(number);
+    EXPECT_EQ(entry != nullptr, encoded_as_itself) << number;
+    if (entry != nullptr) {
+      EXPECT_EQ(entry->number, number);
+    }
+  }
+}
+
+TEST(SymbologyNames, NamesAndAliasesAreUniqueAndFoundInAnySpelling) {
+  std::map<std::string, int> seen;
+  for (const SymbologyName& entry : symbology_names()) {
+    EXPECT_EQ(find_symbology_name(entry.name), &entry) << entry.name;
+    EXPECT_TRUE(seen.emplace(entry.name, entry.number).second) << entry.name;
+    for (const char* alias : entry.aliases) {
+      EXPECT_EQ(find_symbology_name(alias), &entry) << alias;
+      EXPECT_TRUE(seen.emplace(alias, entry.number).second) << alias;
+    }
+  }
+  struct Spelling {
+    const char* name;
+    int number;
+  } spellings[] = {{"EAN-13", 13}, {"Code_128", 20}, {"i2of5", 3}, {"ITF 14", 72}, {"OneCode", 85}};
+  for (const Spelling& s : spellings) {
+    ASSERT_NE(find_symbology_name(s.name), nullptr) << s.name;
+    EXPECT_EQ(find_symbology_name(s.name)->number, s.number) << s.name;
+  }
+  EXPECT_EQ(find_symbology_name("code129"), nullptr);
+  EXPECT_EQ(find_symbology_name(""), nullptr);
+  EXPECT_EQ(find_symbology_name("--"), nullptr);
+}
+
+}  // namespace

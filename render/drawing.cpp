@@ -1,3 +1,4 @@
+// Placing a text run as the drawing surface places it.
 #include "render/drawing.h"
 
 #include "platform/gdi/gdi_types.h"

@@ -1,3 +1,5 @@
+// The EPS writer: the drawing's rectangles and text runs as PostScript
+// operators.
 #include "render/eps_writer.h"
 
 #include <algorithm>

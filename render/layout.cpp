@@ -1,3 +1,5 @@
+// The layout of the symbol record: its geometry in pixels, then the bars,
+// separators, border and text of the drawing.
 #include "render/layout.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Where the retail layout puts the long bars and the digits of each EAN and
+// UPC shape.
 #include "render/retail_layout.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The SVG writer: the drawing's rectangles and text runs as SVG 1.1 elements.
 #include "render/svg_writer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The record's text font, made and measured on a context of its own.
 #include "render/text_measure.h"
 
 #include <algorithm>

@@ -19,8 +19,9 @@ namespace {
 
 constexpr char DESCRIPTION[] =
     "Writes the barcode picture of a text to OUTPUT. The extension of OUTPUT's\n"
-    "last component chooses the format, .png, .gif or .bmp; a name without one\n"
-    "gets \".png\"; --format overrides the extension. OUTPUT \"-\" is standard\n"
+    "last component chooses the format, .png, .gif, .bmp, or the vector formats\n"
+    ".svg and .eps; a name without one gets \".png\"; --format overrides the\n"
+    "extension. OUTPUT \"-\" is standard\n"
     "output; a device or a pipe is written in place. \"-d -\" reads the text from\n"
     "standard input (one trailing newline dropped). EAN-13, EAN-8, UPC-A and\n"
     "UPC-E data may be given in full, with its check digit.\n"
@@ -40,10 +41,14 @@ constexpr char DESCRIPTION[] =
 constexpr char FOOTER[] =
     "Text above or below the bars lies in the border; when --border is not given\n"
     "with --text top or bottom, a border just high enough for the text is used.\n"
+    "With --height, and in the retail layout of EAN, UPC and ISBN (--text without\n"
+    "--plain-text), the text has a band of its own beside the bars instead.\n"
+    "For label printers give --dpi and --scale (dots per module) or --module-mm.\n"
     "\n"
     "examples:\n"
     "  tresslin encode -s code128 -d \"Tresslin-128\" label.png\n"
     "  tresslin encode -s ean13 -d 4006381333931 --text bottom label.gif\n"
+    "  tresslin encode -s upca -d 03600029145 --text bottom --dpi 300 --module-mm 0.33 label.svg\n"
     "  echo 12345 | tresslin encode -s code128 -d - - > label.png\n"
     "  tresslin encode -s code128 --batch labels.csv --output-template 'label-{n}.png'\n"
     "\n"
@@ -81,6 +86,9 @@ int run_single(ParsedOptions options) {
   OutputTarget target;
   if (UsageError error = plan_output(outputs[0], options.find("format"), target); !error.empty())
     return usage_error(ENCODE_COMMAND, error);
+  if (request.transparent && target.format == PictureFormat::BMP)
+    warnings.push_back("--bg transparent is ignored: BMP has no transparency");
+  if (!request.scale_note.empty()) std::fprintf(stderr, "tresslin encode: %s\n", request.scale_note.c_str());
 
   std::string error;
   const OptionValue* module = options.find("module");
@@ -101,7 +109,7 @@ int run(const ParsedOptions& options) {
 
 const Command ENCODE_COMMAND = {
     "encode",
-    "write the barcode picture of a text to a PNG, GIF or BMP file",
+    "write the barcode picture of a text to a PNG, GIF, BMP, SVG or EPS file",
     "-s SYMBOLOGY (-d TEXT OUTPUT | --batch FILE) [OPTIONS]",
     DESCRIPTION,
     ENCODE_OPTIONS,

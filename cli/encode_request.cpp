@@ -5,6 +5,9 @@
 #include "cli/encode_request.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 
@@ -27,11 +30,17 @@ constexpr int DT_VCENTER = 0x4;
 constexpr int DT_BOTTOM = 0x8;
 constexpr int DEFAULT_CHAR_SIZE = 14;
 
-// The renderer draws most symbologies 100 pixels high, 2 pixels per module
-// of border at each edge; bars lower than MIN_CLEAR_BARS pixels do not scan.
-constexpr int PICTURE_HEIGHT = 100;
-constexpr int PIXELS_PER_MODULE = 2;
+// The renderer draws most symbologies 50 modules high (100 pixels at the
+// default 2 pixels per module), with the border at each edge; bars lower
+// than MIN_CLEAR_BARS pixels do not scan.
+constexpr int PICTURE_HEIGHT_MODULES = 50;
+constexpr int DEFAULT_SCALE = 2;
+constexpr int MAX_SCALE = 100;
+constexpr int DEFAULT_DPI = 96;
 constexpr int MIN_CLEAR_BARS = 15;
+constexpr double MM_PER_INCH = 25.4;
+// The symbologies drawn in the retail layout when text is asked for.
+constexpr int RETAIL_SYMBOLOGIES[] = {SYMBOLOGY_EAN, SYMBOLOGY_UPCA, SYMBOLOGY_UPCE, SYMBOLOGY_ISBN};
 // Symbologies drawn with rows of a fixed pixel height instead.
 constexpr int FIXED_HEIGHT_SYMBOLOGIES[] = {
     SYMBOLOGY_CODE16K,         SYMBOLOGY_POSTNET,          SYMBOLOGY_PLANET, SYMBOLOGY_AUSPOST, SYMBOLOGY_AUSPOST_REPLY,
@@ -84,12 +93,55 @@ RequestProblem short_value(const OptionValue* option, bool negative_allowed, std
   return {};
 }
 
+// A value from least to most.
+RequestProblem ranged_value(const OptionValue* option, int least, int most, std::optional<int>& out) {
+  if (option == nullptr) return {};
+  int parsed = 0;
+  if (UsageError error = parse_int32(option->value.c_str(), parsed); !error.empty())
+    return usage(option->spelling + ": " + error);
+  if (parsed < least || parsed > most)
+    return usage(option->spelling + ": '" + option->value + "' is out of range " + std::to_string(least) + " to " +
+                 std::to_string(most));
+  out = parsed;
+  return {};
+}
+
+// --module-mm: the whole number of dots per module nearest to the width at
+// the resolution, at least one.
+RequestProblem module_width_in_mm(const OptionValue* option, EncodeRequest& request) {
+  if (option == nullptr) return {};
+  const char* text = option->value.c_str();
+  char* end = nullptr;
+  double mm = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !std::isfinite(mm) || mm <= 0)
+    return usage(option->spelling + ": '" + option->value + "' is not a width in millimetres above 0");
+  if (request.scale) return usage("give --scale or --module-mm, not both");
+  int dpi = request.dpi.value_or(DEFAULT_DPI);
+  double dots = std::max(1.0, std::round(mm * dpi / MM_PER_INCH));
+  if (dots > MAX_SCALE)
+    return usage(option->spelling + ": '" + option->value + "' is " + std::to_string(static_cast<long>(dots)) +
+                 " dots per module at " + std::to_string(dpi) + " dpi, at most " + std::to_string(MAX_SCALE));
+  request.scale = static_cast<int>(dots);
+  char chosen[160];
+  std::snprintf(chosen, sizeof chosen, "%s %s at %d dpi: %d dots per module (%.3f mm)", option->spelling.c_str(),
+                option->value.c_str(), dpi, *request.scale, *request.scale * MM_PER_INCH / dpi);
+  request.scale_note = chosen;
+  return {};
+}
+
 RequestProblem colour(const OptionValue* option, std::optional<COLORREF>& out) {
   if (option == nullptr) return {};
   COLORREF parsed = 0;
   if (UsageError error = parse_rgb_colour(option->value.c_str(), parsed); !error.empty())
     return usage(option->spelling + ": " + error);
   out = parsed;
+  return {};
+}
+
+// --bg: a colour, or a transparent background.
+RequestProblem background(const OptionValue* option, EncodeRequest& request) {
+  if (option == nullptr || option->value != "transparent") return colour(option, request.back_color);
+  request.transparent = true;
   return {};
 }
 
@@ -182,19 +234,25 @@ std::string typed_among(const ParsedOptions& options, std::initializer_list<cons
   return typed;
 }
 
+// Whether text above or below the bars has a band of its own: with a bar
+// height, and in the retail layout.
+bool text_has_own_band(const EncodeRequest& request) { return request.bar_height || request.retail; }
+
 // Text taller than the band it stands in covers the bars; too little bar
-// height left clear of it (or of the border) does not scan.
+// height left clear of it (or of the border) does not scan. A bar height
+// given is kept as it is.
 RequestProblem check_bar_height(const ParsedOptions& options, const EncodeRequest& request, const Scratch& scratch) {
   const BarcodeSymbol& symbol = scratch.symbol;
-  if (fixed_height(symbol.symbology)) return {};
-  long long band = static_cast<long long>(PIXELS_PER_MODULE) * symbol.border_width;
-  long long bars = PICTURE_HEIGHT - 2 * band;
+  if (fixed_height(symbol.symbology) || request.bar_height) return {};
+  long long module = request.scale.value_or(DEFAULT_SCALE);
+  long long band = module * symbol.border_width;
+  long long bars = PICTURE_HEIGHT_MODULES * module - 2 * band;
   if (bars < MIN_CLEAR_BARS)
     return usage(typed_among(options, {"border", "text", "char-size"}) + ": the border leaves the bars " +
                  std::to_string(std::max(bars, 0LL)) + " pixels high, at least " + std::to_string(MIN_CLEAR_BARS) +
                  " are needed");
   int char_size = request.char_size.value_or(0);
-  if (char_size <= 0) return {};
+  if (char_size <= 0 || (text_has_own_band(request) && request.text_place != DT_VCENTER)) return {};
   long long clear = request.text_place == DT_VCENTER ? (bars - char_size) / 2 : bars - std::max(0LL, char_size - band);
   if (clear >= MIN_CLEAR_BARS) return {};
   return usage(typed_among(options, {"text", "char-size", "border"}) + ": the text would hide the bars, leaving " +
@@ -221,8 +279,9 @@ void warn_ignored(const ParsedOptions& options, const EncodeRequest& request, co
   bool text_drawn = request.char_size.value_or(0) > 0;
   if (text_drawn && symbol.data_text[0] == '\0' && options.has("text"))
     warnings.push_back(as_typed(options, "text") + " is ignored: " + name.title + " is drawn without its text");
-  long long band = static_cast<long long>(PIXELS_PER_MODULE) * symbol.border_width;
+  long long band = static_cast<long long>(request.scale.value_or(DEFAULT_SCALE)) * symbol.border_width;
   if (text_drawn && symbol.output_options == OUTPUT_BOX && request.text_place != DT_VCENTER &&
+      !text_has_own_band(request) &&
       request.char_size.value_or(0) > band)
     warnings.push_back(as_typed(options, "text") + ": no room is left in the box of " + name.title + " for text " +
                        std::to_string(*request.char_size) + " pixels high; it covers the box");
@@ -230,14 +289,22 @@ void warn_ignored(const ParsedOptions& options, const EncodeRequest& request, co
 
 // The settings the text options imply: a font height when text is asked
 // for, a placement when only a height is given, and a border the text fits
-// in when it goes above or below the bars.
+// in when it goes above or below the bars and has no band of its own.
 void complete_text_settings(EncodeRequest& request) {
   bool text_asked = request.text_place || request.text_alignment;
   if (text_asked && !request.char_size) request.char_size = DEFAULT_CHAR_SIZE;
   if (!request.char_size || *request.char_size == 0) return;
   request.text_place = request.text_place.value_or(DT_BOTTOM);
   request.text_alignment = request.text_alignment.value_or(DT_CENTER);
-  if (!request.border && *request.text_place != DT_VCENTER) request.border = (*request.char_size + 3) / 2 + 1;
+  if (!request.border && *request.text_place != DT_VCENTER && !text_has_own_band(request))
+    request.border = (*request.char_size + 3) / 2 + 1;
+}
+
+// EAN, UPC and ISBN with --text: the retail layout, unless --plain-text.
+bool retail_layout(const ParsedOptions& options, int encoded_as) {
+  return options.has("text") && !options.has("plain-text") &&
+         std::find(std::begin(RETAIL_SYMBOLOGIES), std::end(RETAIL_SYMBOLOGIES), encoded_as) !=
+             std::end(RETAIL_SYMBOLOGIES);
 }
 
 RequestProblem read_settings(const ParsedOptions& options, EncodeRequest& request) {
@@ -252,13 +319,19 @@ RequestProblem read_settings(const ParsedOptions& options, EncodeRequest& reques
       setting_text(options.find("prefix"), AFFIX_SIZE, request.prefix),
       setting_text(options.find("suffix"), AFFIX_SIZE, request.suffix),
       colour(options.find("fg"), request.fore_color),
-      colour(options.find("bg"), request.back_color),
+      background(options.find("bg"), request),
+      ranged_value(options.find("height"), 1, 32767, request.bar_height),
+      ranged_value(options.find("scale"), 1, MAX_SCALE, request.scale),
+      ranged_value(options.find("dpi"), 1, 32767, request.dpi),
   };
   for (RequestProblem& problem : problems)
     if (!problem.empty()) return problem;
   request.bind = options.has("bind");
   request.box = options.has("box");
   if (request.bind && request.box) return usage("give --bind or --box, not both");
+  if (RequestProblem problem = module_width_in_mm(options.find("module-mm"), request); !problem.empty())
+    return problem;
+  request.retail = retail_layout(options, symbology_fate(request.symbology).encoded_as);
   complete_text_settings(request);
   return {};
 }

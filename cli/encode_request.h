@@ -19,6 +19,13 @@ struct EncodeRequest {
   std::optional<COLORREF> fore_color, back_color;
   bool bind = false;
   bool box = false;
+  // Print settings: bar height in modules, pixels per module, dots per inch.
+  std::optional<int> bar_height, scale, dpi;
+  bool transparent = false;
+  // EAN, UPC and ISBN text in the retail layout.
+  bool retail = false;
+  // What --module-mm chose, to be told to the user; empty without it.
+  std::string scale_note;
 };
 
 // A problem with a request: a usage error (exit status 2) or data the

@@ -41,6 +41,11 @@ class PropertyList {
     text(u"Surfix", request.suffix);
     if (request.fore_color) number(u"ForeColor", static_cast<LONG>(*request.fore_color));
     if (request.back_color) number(u"BackColor", static_cast<LONG>(*request.back_color));
+    number(u"BarHeight", request.bar_height);
+    number(u"ModuleWidth", request.scale);
+    number(u"Resolution", request.dpi);
+    if (request.transparent) number(u"TransparentBack", 1);
+    if (request.retail) number(u"RetailLayout", 1);
   }
   PropertyList(const PropertyList&) = delete;
   PropertyList& operator=(const PropertyList&) = delete;

@@ -17,7 +17,8 @@ struct FormatName {
   PictureFormat format;
 };
 constexpr FormatName FORMATS[] = {
-    {"png", PictureFormat::PNG}, {"gif", PictureFormat::GIF}, {"bmp", PictureFormat::BMP}};
+    {"png", PictureFormat::PNG}, {"gif", PictureFormat::GIF}, {"bmp", PictureFormat::BMP},
+    {"svg", PictureFormat::SVG}, {"eps", PictureFormat::EPS}};
 
 bool format_named(std::string_view name, PictureFormat& format) {
   for (const FormatName& known : FORMATS) {
@@ -89,7 +90,7 @@ UsageError plan_output(const std::string& name, const OptionValue* format, Outpu
   if (name.back() == '/') return name + ": names a folder, not a file";
   bool forced = format != nullptr;
   if (forced && !format_named(format->value, target.format))
-    return format->spelling + ": '" + format->value + "' is not one of png|gif|bmp";
+    return format->spelling + ": '" + format->value + "' is not one of png|gif|bmp|svg|eps";
   if (name == "-" && ::isatty(STDOUT_FILENO))
     return "standard output is a terminal; redirect it to a file or a program";
   if (name == "-" || existing_non_regular(name)) {
@@ -107,7 +108,7 @@ UsageError plan_output(const std::string& name, const OptionValue* format, Outpu
     target.format = by_extension;
   } else {
     return name + ": the extension ." + std::string(given) +
-           " names no picture format; use .png, .gif or .bmp, or give --format";
+           " names no picture format; use .png, .gif, .bmp, .svg or .eps, or give --format";
   }
   return {};
 }

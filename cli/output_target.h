@@ -9,7 +9,7 @@
 
 #include "cli/options.h"
 
-enum class PictureFormat { PNG, GIF, BMP };
+enum class PictureFormat { PNG, GIF, BMP, SVG, EPS };
 
 struct OutputTarget {
   std::string path;  // the file written ("-" for standard output)
@@ -23,7 +23,7 @@ struct OutputTarget {
 // format is the --format option, or null.
 UsageError plan_output(const std::string& name, const OptionValue* format, OutputTarget& target);
 
-// "png", "gif" or "bmp".
+// "png", "gif", "bmp", "svg" or "eps".
 const char* extension_of(PictureFormat format);
 
 // Why path cannot be written ("No such file or directory"), or empty when

@@ -44,6 +44,27 @@ HRESULT put_value(Field& field, T value) {
   return S_OK;
 }
 
+// A 16-bit setting with a range: a value outside it is refused and the
+// field keeps its value.
+HRESULT put_in_range(int& field, SHORT value, int least, int most) {
+  if (value < least || value > most) return E_INVALIDARG;
+  field = value;
+  return S_OK;
+}
+
+HRESULT get_flag(bool field, VARIANT_BOOL* value) {
+  if (value == nullptr) return E_POINTER;
+  *value = field ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+
+HRESULT put_flag(bool& field, VARIANT_BOOL value) {
+  field = value != VARIANT_FALSE;
+  return S_OK;
+}
+
+constexpr int SHORT_MAX = 32767;
+
 }  // namespace
 
 HRESULT EncodeService::Create(IUnknown* outer, REFIID riid, void** object) {
@@ -184,3 +205,18 @@ HRESULT EncodeService::get_ErrorText(BSTR* pVal) {
   *pVal = bstr_from(utf16_from_ansi(std::string_view(text, strnlen(text, sizeof record().error_text))));
   return *pVal == nullptr ? E_OUTOFMEMORY : S_OK;
 }
+
+HRESULT EncodeService::get_BarHeight(SHORT* pVal) { return get_short(record().height, pVal); }
+HRESULT EncodeService::put_BarHeight(SHORT newVal) { return put_in_range(record().height, newVal, 0, SHORT_MAX); }
+HRESULT EncodeService::get_ModuleWidth(SHORT* pVal) { return get_short(record().module_width, pVal); }
+HRESULT EncodeService::put_ModuleWidth(SHORT newVal) {
+  return put_in_range(record().module_width, newVal, 1, MAX_MODULE_WIDTH);
+}
+HRESULT EncodeService::get_Resolution(SHORT* pVal) { return get_short(record().resolution, pVal); }
+HRESULT EncodeService::put_Resolution(SHORT newVal) {
+  return put_in_range(record().resolution, newVal, 1, SHORT_MAX);
+}
+HRESULT EncodeService::get_TransparentBack(VARIANT_BOOL* pVal) { return get_flag(record().transparent_back, pVal); }
+HRESULT EncodeService::put_TransparentBack(VARIANT_BOOL newVal) { return put_flag(record().transparent_back, newVal); }
+HRESULT EncodeService::get_RetailLayout(VARIANT_BOOL* pVal) { return get_flag(record().retail_layout, pVal); }
+HRESULT EncodeService::put_RetailLayout(VARIANT_BOOL newVal) { return put_flag(record().retail_layout, newVal); }

@@ -54,6 +54,16 @@ class EncodeService final : public ISupportErrorInfo, public IEncodeService {
   HRESULT get_BackColor(OLE_COLOR* pVal) override;
   HRESULT put_BackColor(OLE_COLOR newVal) override;
   HRESULT get_ErrorText(BSTR* pVal) override;
+  HRESULT get_BarHeight(SHORT* pVal) override;
+  HRESULT put_BarHeight(SHORT newVal) override;
+  HRESULT get_ModuleWidth(SHORT* pVal) override;
+  HRESULT put_ModuleWidth(SHORT newVal) override;
+  HRESULT get_Resolution(SHORT* pVal) override;
+  HRESULT put_Resolution(SHORT newVal) override;
+  HRESULT get_TransparentBack(VARIANT_BOOL* pVal) override;
+  HRESULT put_TransparentBack(VARIANT_BOOL newVal) override;
+  HRESULT get_RetailLayout(VARIANT_BOOL* pVal) override;
+  HRESULT put_RetailLayout(VARIANT_BOOL newVal) override;
 
  private:
   // The object's own, non-delegating IUnknown: what an outer object holds.

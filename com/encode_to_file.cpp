@@ -1,18 +1,26 @@
 #include "com/encode_to_file.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
 
 #include "com/text_settings.h"
 #include "com/workspace_picture.h"
 #include "engine/result.h"
+#include "image/replace_file.h"
 #include "image/tximage.h"
 #include "platform/com/bstr.h"
+#include "render/eps_writer.h"
+#include "render/layout.h"
+#include "render/renderer.h"
+#include "render/svg_writer.h"
 
 namespace {
 
-constexpr const char* NO_FORMAT = "error: the file name's extension chooses no image format (BMP, GIF or PNG)";
+constexpr const char* NO_FORMAT =
+    "error: the file name's extension chooses no image format (BMP, GIF, PNG, SVG or EPS)";
 constexpr const char* NOT_UNICODE = "error: the file name is not valid UTF-16 text";
+constexpr const char* CANNOT_CREATE = "error: the file cannot be created";
 
 bool refuse(BarcodeSymbol& symbol, const char* message) {
   fail(symbol, RESULT_INVALID_INPUT, message);
@@ -41,7 +49,21 @@ DWORD choose_format(std::string& name) {
   if (equal_ignoring_ascii_case(extension, "BMP")) return FORMAT_BMP;
   if (equal_ignoring_ascii_case(extension, "PNG")) return FORMAT_PNG;
   if (equal_ignoring_ascii_case(extension, "GIF")) return FORMAT_GIF;
+  if (equal_ignoring_ascii_case(extension, "SVG")) return FORMAT_SVG;
+  if (equal_ignoring_ascii_case(extension, "EPS")) return FORMAT_EPS;
   return FORMAT_UNKNOWN;
+}
+
+// SVG and EPS: the drawing the bitmap would be painted from, written whole
+// through the same replacement of the file as the images.
+bool save_vector(BarcodeSymbol& symbol, const std::string& name, DWORD format) {
+  Drawing drawing;
+  if (!lay_out_symbol(symbol, drawing)) return false;
+  std::string document = format == FORMAT_SVG ? svg_document(drawing) : eps_document(drawing);
+  if (replace_file(name.c_str(), document.data(), document.size()) != ReplaceResult::REPLACED) {
+    return refuse(symbol, CANNOT_CREATE);
+  }
+  return true;
 }
 
 }  // namespace
@@ -54,10 +76,11 @@ bool encode_workspace_to_file(std::u16string_view file_name) {
   std::optional<std::string> name = utf8_from_utf16(file_name);
   if (!name || name->find('\0') != std::string::npos) return refuse(symbol, NOT_UNICODE);
 
-  HBITMAP bitmap = paint_workspace();
-  if (bitmap == nullptr) return false;
-
+  if (!encode_workspace()) return false;
   DWORD format = choose_format(*name);
+  if (format == FORMAT_SVG || format == FORMAT_EPS) return save_vector(symbol, *name, format);
+  HBITMAP bitmap = paint_symbol(symbol);
+  if (bitmap == nullptr) return false;
   if (format == FORMAT_UNKNOWN) return refuse(symbol, NO_FORMAT);
   TxImage picture;
   if (!picture_for_format(bitmap, format, picture)) return false;

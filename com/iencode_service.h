@@ -39,4 +39,16 @@ class IEncodeService : public IDispatch {
   virtual HRESULT put_BackColor(OLE_COLOR newVal) = 0;
   // The warning or error message of the last Encode2File, empty when none.
   virtual HRESULT get_ErrorText(BSTR* pVal) = 0;
+  // Picture settings; a setter refuses a value out of range with
+  // E_INVALIDARG and keeps the old one.
+  virtual HRESULT get_BarHeight(SHORT* pVal) = 0;
+  virtual HRESULT put_BarHeight(SHORT newVal) = 0;
+  virtual HRESULT get_ModuleWidth(SHORT* pVal) = 0;
+  virtual HRESULT put_ModuleWidth(SHORT newVal) = 0;
+  virtual HRESULT get_Resolution(SHORT* pVal) = 0;
+  virtual HRESULT put_Resolution(SHORT newVal) = 0;
+  virtual HRESULT get_TransparentBack(VARIANT_BOOL* pVal) = 0;
+  virtual HRESULT put_TransparentBack(VARIANT_BOOL newVal) = 0;
+  virtual HRESULT get_RetailLayout(VARIANT_BOOL* pVal) = 0;
+  virtual HRESULT put_RetailLayout(VARIANT_BOOL newVal) = 0;
 };

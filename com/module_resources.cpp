@@ -53,6 +53,16 @@ library TRESSLINLib
     [propget, id(16), helpstring("property BackColor")] HRESULT BackColor([out, retval] OLE_COLOR* pVal);
     [propput, id(16), helpstring("property BackColor")] HRESULT BackColor([in] OLE_COLOR newVal);
     [propget, id(17), helpstring("property ErrorText")] HRESULT ErrorText([out, retval] BSTR* pVal);
+    [propget, id(18), helpstring("property BarHeight")] HRESULT BarHeight([out, retval] short* pVal);
+    [propput, id(18), helpstring("property BarHeight")] HRESULT BarHeight([in] short newVal);
+    [propget, id(19), helpstring("property ModuleWidth")] HRESULT ModuleWidth([out, retval] short* pVal);
+    [propput, id(19), helpstring("property ModuleWidth")] HRESULT ModuleWidth([in] short newVal);
+    [propget, id(20), helpstring("property Resolution")] HRESULT Resolution([out, retval] short* pVal);
+    [propput, id(20), helpstring("property Resolution")] HRESULT Resolution([in] short newVal);
+    [propget, id(21), helpstring("property TransparentBack")] HRESULT TransparentBack([out, retval] VARIANT_BOOL* pVal);
+    [propput, id(21), helpstring("property TransparentBack")] HRESULT TransparentBack([in] VARIANT_BOOL newVal);
+    [propget, id(22), helpstring("property RetailLayout")] HRESULT RetailLayout([out, retval] VARIANT_BOOL* pVal);
+    [propput, id(22), helpstring("property RetailLayout")] HRESULT RetailLayout([in] VARIANT_BOOL newVal);
   };
 
   [uuid()" TRESSLIN_CLSID_TEXT R"(), helpstring("EncodeService Class")]

@@ -19,24 +19,57 @@ void copy_setting(char* field, std::size_t size, const char* value) {
   field[length] = '\0';
 }
 
+// The colour of a pixel as the image library keeps it.
+RGBQUAD quad_of(COLORREF color) {
+  return {static_cast<BYTE>(color >> 16), static_cast<BYTE>(color >> 8), static_cast<BYTE>(color), 0};
+}
+
+// Marks the background colour transparent: its palette entry in an indexed
+// picture, the colour itself in a true-colour one. A palette without the
+// colour has nothing to mark.
+void make_background_transparent(TxImage& picture, COLORREF back_color) {
+  const RGBQUAD back = quad_of(back_color);
+  if (!picture.IsIndexed()) {
+    picture.SetTransColor(back);
+    picture.SetTransIndex(0);
+    return;
+  }
+  for (DWORD i = 0; i < picture.GetNumColors(); ++i) {
+    RGBQUAD entry = picture.GetPaletteColor(static_cast<BYTE>(i));
+    if (entry.rgbRed == back.rgbRed && entry.rgbGreen == back.rgbGreen && entry.rgbBlue == back.rgbBlue) {
+      picture.SetTransIndex(static_cast<long>(i));
+      return;
+    }
+  }
+}
+
 }  // namespace
 
-HBITMAP paint_workspace() {
+bool encode_workspace() {
   BarcodeSymbol& symbol = workspace.symbol;
   copy_setting(symbol.font_name, sizeof symbol.font_name, workspace.char_set_value);
   copy_setting(symbol.prefix, sizeof symbol.prefix, workspace.prefix_value);
   copy_setting(symbol.suffix, sizeof symbol.suffix, workspace.surfix_value);
-  if (is_error(encode_symbol(symbol, symbol.data_text))) return nullptr;
-  return paint_symbol(symbol);
+  return !is_error(encode_symbol(symbol, symbol.data_text));
+}
+
+HBITMAP paint_workspace() {
+  if (!encode_workspace()) return nullptr;
+  return paint_symbol(workspace.symbol);
 }
 
 bool picture_for_format(HBITMAP bitmap, DWORD format, TxImage& picture) {
   // A picture of at most 256 colours is written with exactly its colours in
   // a palette: PNG and BMP at the fewest bits that hold them, GIF at 8 bits
   // as one image rather than a mosaic. Others are imported whole.
+  const BarcodeSymbol& symbol = workspace.symbol;
   const WORD least_bpp = format == FORMAT_GIF ? 8 : 1;
-  if (MakeExactPaletteImage(bitmap, picture, least_bpp)) return true;
-  if (!picture.CreateFromHBITMAP(bitmap, nullptr)) return refuse_image(workspace.symbol, picture);
+  if (!MakeExactPaletteImage(bitmap, picture, least_bpp) && !picture.CreateFromHBITMAP(bitmap, nullptr)) {
+    return refuse_image(workspace.symbol, picture);
+  }
+  picture.SetXDPI(symbol.resolution > 0 ? symbol.resolution : DEFAULT_RESOLUTION);
+  picture.SetYDPI(symbol.resolution > 0 ? symbol.resolution : DEFAULT_RESOLUTION);
+  if (symbol.transparent_back) make_background_transparent(picture, symbol.back_color);
   return true;
 }
 

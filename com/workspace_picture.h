@@ -7,14 +7,19 @@
 #include "engine/barcode_symbol.h"
 #include "image/tximage.h"
 
-// Copies the setting texts into the record, encodes its data_text and paints
-// it; the bitmap stays in the Workspace. Null, with the message in the
+// Copies the setting texts into the record and encodes its data_text; false,
+// with the message in the record's error_text, when the encoder fails.
+bool encode_workspace();
+
+// Encodes the record as encode_workspace does and paints it; the bitmap
+// stays in the Workspace. Null, with the message in the
 // record's error_text, when the encoder fails or nothing can be painted.
 HBITMAP paint_workspace();
 
 // Builds the image format is written from: the bitmap's pixels, with exactly
 // their colours in a palette when there are at most 256 (PNG and BMP at the
-// fewest bits, GIF at 8 bits, one image and not a mosaic). False with the
+// fewest bits, GIF at 8 bits, one image and not a mosaic), the record's
+// resolution and, when asked, a transparent background. False with the
 // message in error_text.
 bool picture_for_format(HBITMAP bitmap, DWORD format, TxImage& picture);
 

@@ -9,6 +9,8 @@ void reset_symbol(BarcodeSymbol& symbol) {
   symbol.symbology = 1;
   symbol.white_space_width = 20;
   symbol.back_color = 0x00FFFFFF;
+  symbol.module_width = DEFAULT_MODULE_WIDTH;
+  symbol.resolution = DEFAULT_RESOLUTION;
 }
 
 void reset_workspace(Workspace& workspace) {

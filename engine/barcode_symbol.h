@@ -30,7 +30,17 @@ struct BarcodeSymbol {
   char data_text[DATA_TEXT_SIZE];
   char module_rows[MAX_ROWS][MAX_MODULES];
   char error_text[ERROR_TEXT_SIZE];
+  // Picture settings: pixels per module, dots per inch of the saved file,
+  // a transparent background, and the retail layout of EAN and UPC text.
+  int module_width;
+  int resolution;
+  bool transparent_back;
+  bool retail_layout;
 };
+
+constexpr int DEFAULT_MODULE_WIDTH = 2;
+constexpr int MAX_MODULE_WIDTH = 100;
+constexpr int DEFAULT_RESOLUTION = 96;
 
 // output_options values the renderer understands.
 constexpr int OUTPUT_BIND = 2;
@@ -48,8 +58,8 @@ struct Workspace {
 // The one Workspace of the process; all zero bytes until InitWorkspace.
 extern Workspace workspace;
 
-// Zeroes the record, then sets symbology 1, a quiet zone of 20 modules and a
-// white background.
+// Zeroes the record, then sets symbology 1, a quiet zone of 20 modules, a
+// white background, 2 pixels per module and 96 dots per inch.
 void reset_symbol(BarcodeSymbol& symbol);
 
 // Clears the three setting texts of the Workspace and resets its record; the

@@ -17,6 +17,10 @@ enum ImageFormat : DWORD {
   FORMAT_BMP = 1,
   FORMAT_GIF = 2,
   FORMAT_PNG = 3,
+  // Vector formats: written from the barcode drawing, not from pixels, so
+  // the image codecs refuse them.
+  FORMAT_SVG = 4,
+  FORMAT_EPS = 5,
 };
 
 // Create refuses images whose width × height × bpp / 256 exceeds this.

@@ -1,6 +1,5 @@
-// Turning the symbol record into a bitmap: quiet zones, border bands, bind
-// and box bars, row separators, the human-readable text and rotation, at 2
-// pixels per module.
+// Turning the symbol record into a bitmap: the drawing of the layout
+// (layout.h) painted at module_width pixels per module, then rotated.
 #pragma once
 
 #include "engine/barcode_symbol.h"

@@ -43,6 +43,16 @@ Bounds turned_bounds(const Turn& turn, double width, double height) {
   return bounds;
 }
 
+Turn turn_of(int angle) {
+  double theta = std::acos(0.0) * -static_cast<double>(angle) * ONE_NINETIETH;
+  return {std::cos(theta), std::sin(theta)};
+}
+
+// The source pixel a destination pixel takes, as copy_turned picks it.
+std::pair<double, double> source_of(const Turn& turn, double x, double y) {
+  return {std::trunc(x * turn.c + y * turn.s - 0.5), std::trunc(y * turn.c - x * turn.s - 0.5)};
+}
+
 // Inverse mapping: each destination pixel takes the source pixel it comes
 // from, the coordinates truncated toward zero after subtracting 0.5, and is
 // white when there is none. Every pixel is written, so the new bitmap needs
@@ -54,8 +64,7 @@ void copy_turned(HDC source, int width, int height, HDC target, const Turn& turn
     double y = static_cast<double>(bounds.min_y + ny);
     for (long long nx = 0; nx < target_width; ++nx) {
       double x = static_cast<double>(bounds.min_x + nx);
-      double sx = std::trunc(x * turn.c + y * turn.s - 0.5);
-      double sy = std::trunc(y * turn.c - x * turn.s - 0.5);
+      auto [sx, sy] = source_of(turn, x, y);
       bool inside = sx >= 0 && sx < width && sy >= 0 && sy < height;
       COLORREF color = inside ? GetPixel(source, static_cast<int>(sx), static_cast<int>(sy)) : WHITE;
       SetPixel(target, static_cast<int>(nx), static_cast<int>(ny), color);
@@ -66,8 +75,7 @@ void copy_turned(HDC source, int width, int height, HDC target, const Turn& turn
 }  // namespace
 
 HBITMAP rotate_bitmap(HDC source_context, int width, int height, int angle) {
-  double theta = std::acos(0.0) * -static_cast<double>(angle) * ONE_NINETIETH;
-  Turn turn{std::cos(theta), std::sin(theta)};
+  Turn turn = turn_of(angle);
   Bounds bounds = turned_bounds(turn, width, height);
   long long target_width = bounds.max_x + 2 - bounds.min_x;
   long long target_height = bounds.max_y + 2 - bounds.min_y;
@@ -85,4 +93,34 @@ HBITMAP rotate_bitmap(HDC source_context, int width, int height, int angle) {
   ReleaseDC(nullptr, screen);
   DeleteDC(target);
   return turned;
+}
+
+// The forward map turns by the same angle; it is placed so that the
+// destination pixel at the middle of the turned bitmap covers the source
+// pixel it takes. For right angles the turn is rounded to whole numbers so
+// that pixel edges stay on pixel edges.
+TurnedFrame turned_frame(long long width, long long height, int angle) {
+  Turn turn = turn_of(angle);
+  Bounds bounds = turned_bounds(turn, static_cast<double>(width), static_cast<double>(height));
+  TurnedFrame frame{bounds.max_x + 2 - bounds.min_x, bounds.max_y + 2 - bounds.min_y, 0, 0, 0, 0, 0, 0};
+  if (angle % 90 == 0) turn = {std::round(turn.c), std::round(turn.s)};
+  frame.xx = turn.c;
+  frame.xy = -turn.s;
+  frame.yx = turn.s;
+  frame.yy = turn.c;
+  if (angle % 90 != 0) {
+    frame.dx = static_cast<double>(-bounds.min_x);
+    frame.dy = static_cast<double>(-bounds.min_y);
+    return frame;
+  }
+  long long nx = frame.width / 2;
+  long long ny = frame.height / 2;
+  auto [sx, sy] = source_of(turn_of(angle), static_cast<double>(bounds.min_x + nx),
+                            static_cast<double>(bounds.min_y + ny));
+  // The turned source pixel's corner nearest the origin goes to (nx, ny).
+  double corner_x = std::min({frame.xx * sx + frame.xy * sy, frame.xx * (sx + 1) + frame.xy * (sy + 1)});
+  double corner_y = std::min({frame.yx * sx + frame.yy * sy, frame.yx * (sx + 1) + frame.yy * (sy + 1)});
+  frame.dx = static_cast<double>(nx) - corner_x;
+  frame.dy = static_cast<double>(ny) - corner_y;
+  return frame;
 }

@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   zbar-tools zxing-cpp-tools
   pngcheck python3-pil imagemagick gifsicle
+  librsvg2-bin ghostscript
 )
 
 missing=()

@@ -311,6 +311,7 @@ bool TextLine::open(const LOGFONTA& font, std::string_view text) {
   size.type = FT_SIZE_REQUEST_TYPE_NOMINAL;
   size.height = std::lround(em * 64);
   if (fonts().FT_Request_Size(face, &size) != 0) return false;
+  em_ = static_cast<double>(size.height) / 64;
 
   if (requested > 0) {
     ascent_ = static_cast<int>(std::lround(requested * cell_ascent / (cell_ascent + cell_descent)));

@@ -34,6 +34,9 @@ class TextLine {
 
   long long width() const { return width_; }
   int height() const { return ascent_ + descent_; }
+  int ascent() const { return ascent_; }
+  // The em height in pixels the glyphs are scaled to.
+  double em() const { return em_; }
 
   // Draws the glyphs (and underline) with the top of the line's cell at
   // (x, y), blending color by glyph coverage, inside clip.
@@ -45,6 +48,7 @@ class TextLine {
   bool underline_ = false;
   int ascent_ = 0;
   int descent_ = 0;
+  double em_ = 0;
   int underline_offset_ = 0;
   int underline_thickness_ = 0;
   long long width_ = 0;

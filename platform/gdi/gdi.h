@@ -206,6 +206,9 @@ int SetBkMode(HDC context, int mode);
 COLORREF SetTextColor(HDC context, COLORREF color);
 COLORREF SetBkColor(HDC context, COLORREF color);
 BOOL GetTextExtentPoint32A(HDC context, LPCSTR text, int length, SIZE* size);
+// The measures of the context's font; FALSE for a bad context or a font
+// without a face.
+BOOL GetTextMetricsA(HDC context, TEXTMETRICA* metrics);
 // Draws text placed in rect by DT_LEFT, DT_CENTER or DT_RIGHT, cut off at
 // the rectangle (unless DT_NOCLIP) and at the bitmap's edges. With
 // DT_SINGLELINE it is one line placed by DT_TOP, DT_VCENTER or DT_BOTTOM;

@@ -1,6 +1,7 @@
 // Text measurement and drawing on a context, in the context's font.
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -82,6 +83,25 @@ BOOL GetTextExtentPoint32A(HDC context, LPCSTR text, int length, SIZE* size) {
   if (!open_line(context, std::string_view(text, static_cast<std::size_t>(length)), line)) return FALSE;
   size->cx = to_long(line.width());
   size->cy = line.height();
+  return TRUE;
+}
+
+BOOL GetTextMetricsA(HDC context, TEXTMETRICA* metrics) {
+  if (metrics == nullptr) return FALSE;
+  GdiLock lock;
+  TextLine line;
+  if (!open_line(context, {}, line)) return FALSE;
+  const DeviceContext* dc = find_object<DeviceContext>(context);
+  const LOGFONTA& font = find_object<Font>(dc->font)->logfont;
+  *metrics = {};
+  metrics->tmHeight = line.height();
+  metrics->tmAscent = line.ascent();
+  metrics->tmDescent = line.height() - line.ascent();
+  metrics->tmInternalLeading = line.height() - static_cast<LONG>(std::lround(line.em()));
+  metrics->tmWeight = font.lfWeight == FW_DONTCARE ? FW_NORMAL : font.lfWeight;
+  metrics->tmItalic = font.lfItalic;
+  metrics->tmUnderlined = font.lfUnderline;
+  metrics->tmCharSet = font.lfCharSet;
   return TRUE;
 }
 

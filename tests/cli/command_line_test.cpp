@@ -3,6 +3,7 @@
 // files it writes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -146,6 +147,64 @@ TEST_F(CommandLine, FullLengthEanAndUpcDataIsReadBack) {
   }
 }
 
+// The big-endian 32-bit number at a byte offset.
+std::uint32_t big_endian(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = at; i < at + 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes.at(i));
+  return value;
+}
+
+// Width, height and the x pixels per metre of a PNG (0 without pHYs).
+std::vector<std::uint32_t> png_size_and_density(const std::string& bytes) {
+  std::size_t phys = bytes.find("pHYs");
+  return {big_endian(bytes, 16), big_endian(bytes, 20), phys == std::string::npos ? 0 : big_endian(bytes, phys + 4)};
+}
+
+// Print settings: pixels per module, bar height and resolution as asked;
+// --module-mm chooses and tells the dots per module; the retail layout of
+// EAN and UPC text unless --plain-text; bad values in the user's words.
+TEST_F(CommandLine, PrintSettings) {
+  const std::string out = "{dir}/print.png";
+  check({
+      {{"encode", "-s", "20", "-d", "Z", "--scale", "3", "--height", "30", "--dpi", "300", "{dir}/scaled.png"},
+       0, "", "", {{"scaled.png", "PNG"}}},
+      {{"encode", "-s", "upca", "-d", "03600029145", "--module-mm", "0.33", "--dpi", "300", "{dir}/mm.png"},
+       0, "", "tresslin encode: --module-mm 0.33 at 300 dpi: 4 dots per module (0.339 mm)\n", {{"mm.png", "PNG"}}},
+      {{"encode", "-s", "20", "-d", "Z", "--bg", "transparent", "{dir}/clear.png"}, 0, "", "", {{"clear.png", "PNG"}}},
+      {{"encode", "-s", "20", "-d", "Z", "--bg", "transparent", "{dir}/clear.bmp"},
+       0, "", "warning: --bg transparent is ignored: BMP has no transparency", {{"clear.bmp", "BMP"}}},
+      {{"encode", "-s", "ean13", "-d", "400638133393+12", "--text", "bottom", "--scale", "3", "{dir}/retail.png"},
+       0, "", "", {{"retail.png", "PNG"}}},
+      {{"encode", "-s", "ean13", "-d", "400638133393+12", "--text", "bottom", "--scale", "3", "--plain-text",
+        "{dir}/plain.png"}, 0, "", "", {{"plain.png", "PNG"}}},
+      {{"encode", "-s", "20", "-d", "Z", "--scale", "0", out}, 2, "", "--scale: '0' is out of range 1 to 100"},
+      {{"encode", "-s", "20", "-d", "Z", "--scale", "101", out}, 2, "", "--scale: '101' is out of range 1 to 100"},
+      {{"encode", "-s", "20", "-d", "Z", "--dpi", "0", out}, 2, "", "--dpi: '0' is out of range 1 to 32767"},
+      {{"encode", "-s", "20", "-d", "Z", "--height", "-3", out}, 2, "", "--height: '-3' is out of range 1 to 32767"},
+      {{"encode", "-s", "20", "-d", "Z", "--scale", "2", "--module-mm", "0.3", out},
+       2, "", "give --scale or --module-mm, not both"},
+      {{"encode", "-s", "20", "-d", "Z", "--module-mm", "wide", out},
+       2, "", "--module-mm: 'wide' is not a width in millimetres above 0"},
+      {{"encode", "-s", "20", "-d", "Z", "--module-mm", "5", "--dpi", "600", out},
+       2, "", "--module-mm: '5' is 118 dots per module at 600 dpi, at most 100"},
+      {{"encode", "-s", "20", "-d", "Z", "--bg", "clear", out}, 2, "", "--bg: "},
+  });
+  // Code 128 "Z" is 46 modules, with 20 of quiet zone at each side.
+  EXPECT_EQ(png_size_and_density(file_contents(folder_.file("scaled.png"))),
+            (std::vector<std::uint32_t>{3 * (46 + 40), 3 * 30, 11811}));
+  EXPECT_EQ(png_size_and_density(file_contents(folder_.file("mm.png")))[0], 4u * (95 + 40));
+  EXPECT_NE(file_contents(folder_.file("clear.png")).find("tRNS"), std::string::npos);
+  // The retail digits stand beside the guard bars, in no border: the
+  // picture is the 95 + 9 + 20 modules of EAN-13 with add-on and the quiet
+  // zones wide; the centred text of --plain-text gets a border.
+  std::vector<std::uint32_t> retail = png_size_and_density(file_contents(folder_.file("retail.png")));
+  std::vector<std::uint32_t> plain = png_size_and_density(file_contents(folder_.file("plain.png")));
+  EXPECT_EQ(retail[0], 3u * (95 + 9 + 20 + 40));
+  EXPECT_GT(plain[0], retail[0]);
+  for (const char* name : {"retail.png", "plain.png"})
+    EXPECT_EQ(decoded(folder_.file(name)), "4006381333931") << name;
+}
+
 TEST_F(CommandLine, LinuxFileRules) {
   std::filesystem::create_directory(folder_.file("my.dir"));
   check({
@@ -156,7 +215,10 @@ TEST_F(CommandLine, LinuxFileRules) {
       {{"encode", "-s", "20", "-d", "1", "-f", "gif", "{dir}/label.png"}, 0, "", "", {{"label.png", "GIF"}}},
       {{"encode", "-s", "20", "-d", "1", "-f", "gif", "{dir}/formatted"}, 0, "", "", {{"formatted.gif", "GIF"}}},
       {{"encode", "-s", "20", "-d", "1", "{dir}/label.jpg"}, 2, "", "the extension .jpg names no picture format"},
-      {{"encode", "-s", "20", "-d", "1", "-f", "tiff", "{dir}/x.png"}, 2, "", "-f: 'tiff' is not one of png|gif|bmp"},
+      {{"encode", "-s", "20", "-d", "1", "-f", "tiff", "{dir}/x.png"}, 2, "", "-f: 'tiff' is not one of png|gif|bmp|svg|eps"},
+      {{"encode", "-s", "20", "-d", "1", "{dir}/label.svg"}, 0, "", "", {{"label.svg", "SVG"}}},
+      {{"encode", "-s", "20", "-d", "1", "{dir}/label.EPS"}, 0, "", "", {{"label.EPS", "EPS"}}},
+      {{"encode", "-s", "20", "-d", "1", "-f", "eps", "{dir}/vector.dat"}, 0, "", "", {{"vector.dat", "EPS"}}},
       {{"encode", "-s", "20", "-d", "1", "{dir}/missing/x.png"},
        1,
        "",

@@ -60,10 +60,13 @@ inline ProgramRun run_tresslin(std::vector<std::string> args, const std::string&
   return run_program(args, folder, input);
 }
 
-// The format a picture's first bytes name: "PNG", "GIF", "BMP" or "none".
+// The format a picture's first bytes name: "PNG", "GIF", "BMP", "SVG",
+// "EPS" or "none".
 inline std::string picture_signature(const std::string& bytes) {
   if (bytes.rfind("BM", 0) == 0) return "BMP";
   if (bytes.rfind("GIF89a", 0) == 0) return "GIF";
   if (bytes.rfind("\x89PNG", 0) == 0) return "PNG";
+  if (bytes.rfind("<?xml", 0) == 0 && bytes.find("<svg ") != std::string::npos) return "SVG";
+  if (bytes.rfind("%!PS-Adobe-3.0 EPSF-3.0", 0) == 0) return "EPS";
   return "none";
 }

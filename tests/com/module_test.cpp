@@ -105,7 +105,9 @@ TEST(Module, TypeLibraryDescribesTheClassAndEveryMember) {
       {"CharSet", 11, "property", VT_BSTR},     {"CodedText", 12, "property", VT_BSTR},
       {"Prefix", 13, "property", VT_BSTR},      {"Surfix", 14, "property", VT_BSTR},
       {"ForeColor", 15, "property", VT_UI4},    {"BackColor", 16, "property", VT_UI4},
-      {"ErrorText", 17, "read-only", VT_BSTR},
+      {"ErrorText", 17, "read-only", VT_BSTR},  {"BarHeight", 18, "property", VT_I2},
+      {"ModuleWidth", 19, "property", VT_I2},   {"Resolution", 20, "property", VT_I2},
+      {"TransparentBack", 21, "property", VT_BOOL}, {"RetailLayout", 22, "property", VT_BOOL},
   };
   // Slots: IUnknown and IDispatch take 7; then each method one, each
   // property a get and a put, ErrorText a get only.
@@ -128,7 +130,7 @@ TEST(Module, TypeLibraryDescribesTheClassAndEveryMember) {
     }
   }
   EXPECT_EQ(function, service.functions.size());
-  EXPECT_EQ(slot, 37);
+  EXPECT_EQ(slot, 47);
 }
 
 TEST_F(ModuleRegistration, RegistersTheScriptsKeysAndRemovesThemAgain) {

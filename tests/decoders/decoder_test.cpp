@@ -93,6 +93,33 @@ class DecodersRead : public ::testing::TestWithParam<const char*> {
   IEncodeService* service_ = nullptr;
 };
 
+// Writes the case's picture with the settings and checks what each decoder
+// reads from it.
+void expect_read_back(Automation& service, const DecoderCase& c, const std::string& picture,
+                      const std::string& scratch,
+                      const std::vector<std::pair<const char16_t*, LONG>>& settings = {},
+                      unsigned readers = READ_BY_BOTH) {
+  ASSERT_EQ(service.call_number(u"InitWorkspace"), 1);
+  ASSERT_EQ(service.put(u"Symbology", variant_i4(c.symbology)), S_OK);
+  ASSERT_EQ(service.put(u"CodedText", variant_text(c.data)), S_OK);
+  for (auto [name, value] : settings) ASSERT_EQ(service.put(name, variant_i4(value)), S_OK);
+  ASSERT_EQ(service.call_number(u"Encode2File", {variant_text(picture)}), 1) << service.text(u"ErrorText");
+  std::string expected = c.expected.empty() ? c.data : c.expected;
+  std::string shown = c.shown.empty() ? expected : c.shown;
+  EXPECT_EQ(service.text(u"CodedText"), shown) << "the data text after encoding";
+  if (c.readers & readers & READ_BY_ZBAR) {
+    EXPECT_EQ(zbar_reading(c, picture, scratch), expected) << "zbarimg";
+  }
+  if (c.readers & readers & READ_BY_ZXING) {
+    std::string expected_bytes;
+    ASSERT_TRUE(ansi_from_utf8(expected, expected_bytes));
+    ZxingReading reading = zxing_reading(c, picture, scratch);
+    EXPECT_EQ(reading.bytes, expected_bytes) << "ZXingReader";
+    EXPECT_EQ(reading.identifier, c.zxing_identifier) << "ZXingReader";
+  }
+  service.call_number(u"FreeWorkspace");
+}
+
 TEST_P(DecodersRead, EveryDataTextOfTheTable) {
   const std::string extension = GetParam();
   Automation service(service_);
@@ -100,25 +127,42 @@ TEST_P(DecodersRead, EveryDataTextOfTheTable) {
   int number = 0;
   for (const DecoderCase& c : all_decoder_cases()) {
     SCOPED_TRACE(std::string(c.what) + " (symbology " + std::to_string(c.symbology) + ", " + extension + ")");
-    std::string picture = folder_.file("case" + std::to_string(number++) + "." + extension);
-    ASSERT_EQ(service.call_number(u"InitWorkspace"), 1);
-    ASSERT_EQ(service.put(u"Symbology", variant_i4(c.symbology)), S_OK);
-    ASSERT_EQ(service.put(u"CodedText", variant_text(c.data)), S_OK);
-    ASSERT_EQ(service.call_number(u"Encode2File", {variant_text(picture)}), 1) << service.text(u"ErrorText");
-    std::string expected = c.expected.empty() ? c.data : c.expected;
-    std::string shown = c.shown.empty() ? expected : c.shown;
-    EXPECT_EQ(service.text(u"CodedText"), shown) << "the data text after encoding";
-    if (c.readers & READ_BY_ZBAR) {
-      EXPECT_EQ(zbar_reading(c, picture, scratch), expected) << "zbarimg";
+    expect_read_back(service, c, folder_.file("case" + std::to_string(number++) + "." + extension), scratch);
+  }
+}
+
+// Every case again at 1, 3 and 4 pixels per module. zbarimg does not find
+// bars one pixel wide in many pictures, so only ZXingReader reads those.
+TEST_F(DecodersRead, EveryDataTextAtOtherModuleWidths) {
+  Automation service(service_);
+  std::string scratch = folder_.file("decoder-output");
+  int number = 0;
+  for (int module_width : {1, 3, 4}) {
+    for (const DecoderCase& c : all_decoder_cases()) {
+      SCOPED_TRACE(std::string(c.what) + " (symbology " + std::to_string(c.symbology) + ", module width " +
+                   std::to_string(module_width) + ")");
+      expect_read_back(service, c, folder_.file("scaled" + std::to_string(number++) + ".png"), scratch,
+                       {{u"ModuleWidth", module_width}}, module_width == 1 ? READ_BY_ZXING : READ_BY_BOTH);
     }
-    if (c.readers & READ_BY_ZXING) {
-      std::string expected_bytes;
-      ASSERT_TRUE(ansi_from_utf8(expected, expected_bytes));
-      ZxingReading reading = zxing_reading(c, picture, scratch);
-      EXPECT_EQ(reading.bytes, expected_bytes) << "ZXingReader";
-      EXPECT_EQ(reading.identifier, c.zxing_identifier) << "ZXingReader";
+  }
+}
+
+// The EAN and UPC cases in the retail layout: digits under the bars and in
+// the quiet zones, add-on digits above, guard bars descending.
+TEST_F(DecodersRead, RetailLayoutPictures) {
+  Automation service(service_);
+  std::string scratch = folder_.file("decoder-output");
+  int number = 0;
+  for (const DecoderCase& c : ean_upc_decoder_cases()) {
+    for (int module_width : {2, 3}) {
+      SCOPED_TRACE(std::string(c.what) + " (symbology " + std::to_string(c.symbology) + ", module width " +
+                   std::to_string(module_width) + ")");
+      expect_read_back(service, c, folder_.file("retail" + std::to_string(number++) + ".png"), scratch,
+                       {{u"ModuleWidth", module_width},
+                        {u"RetailLayout", 1},
+                        {u"CharSize", 8 * module_width},
+                        {u"BarHeight", 60}});
     }
-    service.call_number(u"FreeWorkspace");
   }
 }
 

@@ -55,7 +55,9 @@ TEST(Save, FailedEncodingCreatesNoFileAndKeepsAnExistingOne) {
     DWORD format;
     const char* message;
   } cases[] = {
-      {&valid, 4, "Encode: Unknown format"},
+      {&valid, FORMAT_SVG, "Encode: Unknown format"},  // vector formats are not written from pixels
+      {&valid, FORMAT_EPS, "Encode: Unknown format"},
+      {&valid, 6, "Encode: Unknown format"},
       {&valid, FORMAT_UNKNOWN, "Encode: Unknown format"},
       {&empty, FORMAT_BMP, "null image!!!"},
       {&empty, FORMAT_PNG, "null image!!!"},

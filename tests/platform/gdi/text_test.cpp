@@ -303,6 +303,32 @@ TEST(GdiText, HugeSizesAreCutToTheBitmap) {
   EXPECT_EQ(canvas.non_white().count, 120 * 80);
 }
 
+// The metrics agree with the extent and the drawing: height is ascent plus
+// descent, and the em height (height less internal leading) is the height
+// asked for as a negative value.
+TEST(GdiText, MetricsDescribeTheCellAndTheEm) {
+  for (LONG height : {-20, -37, 24}) {
+    SCOPED_TRACE(height);
+    TextCanvas canvas(10, 10, {.height = height, .weight = FW_BOLD, .italic = 1});
+    TEXTMETRICA metrics{};
+    ASSERT_TRUE(GetTextMetricsA(canvas.context(), &metrics));
+    EXPECT_EQ(metrics.tmHeight, canvas.extent("Hg").cy);
+    EXPECT_EQ(metrics.tmAscent + metrics.tmDescent, metrics.tmHeight);
+    EXPECT_GT(metrics.tmAscent, metrics.tmDescent);
+    if (height < 0) {
+      EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, -height);
+    } else {
+      EXPECT_EQ(metrics.tmHeight, height);
+    }
+    EXPECT_EQ(metrics.tmWeight, FW_BOLD);
+    EXPECT_EQ(metrics.tmItalic, 1);
+  }
+  TextCanvas canvas(10, 10);
+  EXPECT_EQ(GetTextMetricsA(canvas.context(), nullptr), FALSE);
+  TEXTMETRICA metrics{};
+  EXPECT_EQ(GetTextMetricsA(nullptr, &metrics), FALSE);
+}
+
 TEST(GdiText, BadArgumentsFail) {
   TextCanvas canvas(20, 20);
   RECT rect{0, 0, 20, 20};

@@ -1,0 +1,288 @@
+// The layout of the symbol record: its geometry in pixels, then the bars,
+// separators, border and text of the drawing.
+#include "render/layout.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/result.h"
+#include "engine/symbology.h"
+#include "platform/gdi/gdi_types.h"
+#include "render/picture_size.h"
+#include "render/retail_layout.h"
+#include "render/rotation.h"
+#include "render/text_measure.h"
+
+namespace {
+
+// Symbologies whose module rows have a fixed height, in pixels at 2 pixels
+// per module; every other one is 50 modules high (or height plus border)
+// with the module area shared among its rows.
+struct FixedRowHeight {
+  int symbology;
+  int pixels;
+};
+
+constexpr FixedRowHeight fixed_row_heights[] = {
+    {SYMBOLOGY_CODE16K, 16},       {SYMBOLOGY_POSTNET, 10},        {SYMBOLOGY_PLANET, 10},
+    {55, 6},                       {56, 6},                        {58, 2},
+    {71, 2},                       {SYMBOLOGY_AUSPOST, 4},         {SYMBOLOGY_AUSPOST_REPLY, 4},
+    {SYMBOLOGY_AUSPOST_ROUTING, 4}, {SYMBOLOGY_AUSPOST_REDIRECT, 4}, {SYMBOLOGY_RM4SCC, 4},
+    {84, 4},                       {SYMBOLOGY_ONECODE, 4},
+};
+
+constexpr int DEFAULT_HEIGHT_MODULES = 50;
+constexpr int GUARD_DESCENT_MODULES = 5;
+constexpr int TEXT_BUFFER_SIZE = 256;
+
+constexpr char MAXICODE_MESSAGE[] = "error: Maxicode cannot be displayed in a PNG file";
+constexpr char SIZE_MESSAGE[] = "error: image size out of range";
+
+// The picture's layout in pixels. Wide arithmetic: every setting may hold
+// any 32-bit value.
+struct Geometry {
+  long long module;   // pixels per module
+  long long width;
+  long long height;
+  long long band;     // border band at each edge
+  long long margin;   // border band and quiet zone: where the modules start
+  long long bars_top;     // the module area, rows bars_top to bars_bottom - 1
+  long long bars_bottom;
+  long long row_height;   // 0 or below: rows cannot be mapped to pixels
+  bool separators;
+};
+
+enum class TextPlace { TOP, MIDDLE, BOTTOM };
+
+// The space between the bars and retail digits: half a module, at least a
+// pixel.
+long long digit_gap(long long module) { return std::max(1LL, module / 2); }
+
+int fixed_row_height(int symbology) {
+  for (const FixedRowHeight& fixed : fixed_row_heights) {
+    if (fixed.symbology == symbology) return fixed.pixels;
+  }
+  return 0;
+}
+
+bool bars_above_and_below(const BarcodeSymbol& symbol) {
+  return symbol.output_options == OUTPUT_BIND || symbol.output_options == OUTPUT_BOX;
+}
+
+long long module_pixels(const BarcodeSymbol& symbol) {
+  bool valid = symbol.module_width >= 1 && symbol.module_width <= MAX_MODULE_WIDTH;
+  return valid ? symbol.module_width : DEFAULT_MODULE_WIDTH;
+}
+
+TextPlace text_place(const BarcodeSymbol& symbol) {
+  if (symbol.text_align & DT_VCENTER) return TextPlace::MIDDLE;
+  if (symbol.text_align & DT_BOTTOM) return TextPlace::BOTTOM;
+  return TextPlace::TOP;
+}
+
+bool has_text(const BarcodeSymbol& symbol) { return symbol.char_size != 0; }
+
+// text_height: the height of the text where it takes a band of its own
+// (bar height set, or the retail layout), else 0.
+Geometry measure(const BarcodeSymbol& symbol, long long text_height, bool retail) {
+  Geometry g{};
+  long long border = symbol.border_width;
+  long long quiet_zone = symbol.white_space_width;
+  g.module = module_pixels(symbol);
+  g.band = g.module * border;
+  g.margin = g.module * (border + quiet_zone);
+  g.width = g.module * (static_cast<long long>(symbol.width) + 2 * (border + quiet_zone));
+  g.bars_top = g.band;
+  int fixed = fixed_row_height(symbol.symbology);
+  if (fixed != 0) {
+    g.bars_bottom = g.band + fixed * g.module / 2 * symbol.row_count;
+    g.separators = symbol.symbology == SYMBOLOGY_CODE16K;
+  } else {
+    long long bars = symbol.height == 0 ? DEFAULT_HEIGHT_MODULES * g.module - 2 * g.band
+                                        : g.module * symbol.height;
+    if (!retail && symbol.height > 0 && text_place(symbol) == TextPlace::TOP) g.bars_top += text_height;
+    g.bars_bottom = g.bars_top + bars;
+    g.separators = symbol.row_count > 1 && bars_above_and_below(symbol);
+  }
+  long long below = 0;
+  if (retail) {
+    below = std::max(GUARD_DESCENT_MODULES * g.module, digit_gap(g.module) + text_height);
+  } else if (fixed == 0 && symbol.height > 0 && text_place(symbol) == TextPlace::BOTTOM) {
+    below = text_height;
+  }
+  g.height = g.bars_bottom + below + g.band;
+  g.row_height = symbol.row_count > 0 ? (g.bars_bottom - g.bars_top) / symbol.row_count : 0;
+  if (g.row_height <= 0) g.separators = false;
+  return g;
+}
+
+// Bars: runs of dark modules of one row with the same top and bottom.
+struct BarExtent {
+  long long top;
+  long long bottom;
+  bool operator==(const BarExtent&) const = default;
+};
+
+void add_bars(const char* modules, long long count, const Geometry& g, COLORREF color, Drawing& drawing,
+              auto&& extent_of) {
+  long long column = 0;
+  while (column < count) {
+    if (modules[column] != '1') {
+      ++column;
+      continue;
+    }
+    BarExtent extent = extent_of(column);
+    long long end = column + 1;
+    while (end < count && modules[end] == '1' && extent_of(end) == extent) ++end;
+    drawing.rects.push_back(
+        {g.margin + column * g.module, extent.top, g.margin + end * g.module, extent.bottom, color});
+    column = end;
+  }
+}
+
+void add_module_rows(const BarcodeSymbol& symbol, const Geometry& g, Drawing& drawing) {
+  if (g.row_height <= 0) return;
+  long long count = std::min(symbol.width, MAX_MODULES);
+  for (int row = 0; row < std::min(symbol.row_count, MAX_ROWS); ++row) {
+    BarExtent extent{g.bars_top + row * g.row_height, g.bars_top + (row + 1) * g.row_height};
+    add_bars(symbol.module_rows[row], count, g, symbol.fore_color, drawing,
+             [&extent](long long) { return extent; });
+  }
+}
+
+// A line of the module area's width at the top of every module row and of
+// the remainder below the last row.
+void add_separators(const BarcodeSymbol& symbol, const Geometry& g, Drawing& drawing) {
+  if (!g.separators) return;
+  for (long long top = g.bars_top; top < g.bars_bottom; top += g.row_height) {
+    long long bottom = std::min({top + g.module, top + g.row_height, g.bars_bottom});
+    drawing.rects.push_back({g.margin, top, g.width - g.margin, bottom, symbol.fore_color});
+  }
+}
+
+// Modules and separators show only between the border bands.
+void clip_to_middle(const Geometry& g, Drawing& drawing) {
+  for (FilledRect& rect : drawing.rects) {
+    rect.left = std::max(rect.left, g.band);
+    rect.right = std::min(rect.right, g.width - g.band);
+    rect.top = std::max(rect.top, g.band);
+    rect.bottom = std::min(rect.bottom, g.height - g.band);
+  }
+  std::erase_if(drawing.rects, [](const FilledRect& r) { return r.left >= r.right || r.top >= r.bottom; });
+}
+
+// Box sides, then the bands above and below; they lie over the modules.
+void add_border(const BarcodeSymbol& symbol, const Geometry& g, Drawing& drawing) {
+  if (symbol.output_options == OUTPUT_BOX) {
+    drawing.rects.push_back({0, g.band, g.band, g.height - g.band, symbol.fore_color});
+    drawing.rects.push_back({g.width - g.band, g.band, g.width, g.height - g.band, symbol.fore_color});
+  }
+  if (bars_above_and_below(symbol)) {
+    drawing.rects.push_back({0, 0, g.width, g.band, symbol.fore_color});
+    drawing.rects.push_back({0, g.height - g.band, g.width, g.height, symbol.fore_color});
+  }
+}
+
+void append_field(std::string& text, const char* field, std::size_t capacity) {
+  text.append(field, strnlen(field, capacity));
+}
+
+// Prefix, data text and suffix, each field read within its capacity.
+std::string human_readable_text(const BarcodeSymbol& symbol) {
+  std::string text;
+  append_field(text, symbol.prefix, AFFIX_SIZE);
+  append_field(text, symbol.data_text, DATA_TEXT_SIZE);
+  append_field(text, symbol.suffix, AFFIX_SIZE);
+  return text.substr(0, TEXT_BUFFER_SIZE - 1);
+}
+
+TextRun text_run(const BarcodeSymbol& symbol, const std::string& text, TextBox box, unsigned format) {
+  TextMeasure measure = measure_text(symbol, text);
+  return {text,          box,           format,         text_font_name(symbol), symbol.fore_color,
+          measure.width, measure.height, measure.ascent, measure.em};
+}
+
+std::string data_text(const BarcodeSymbol& symbol) {
+  return std::string(symbol.data_text, strnlen(symbol.data_text, DATA_TEXT_SIZE));
+}
+
+// The text stands in a box one text height above and below the module
+// area, so DT_TOP puts it directly above the bars and DT_BOTTOM directly
+// below them.
+void add_plain_text(const BarcodeSymbol& symbol, const Geometry& g, int text_height, Drawing& drawing) {
+  TextBox box{g.band, g.bars_top - text_height, g.width - g.band, g.bars_bottom + text_height};
+  unsigned format = static_cast<unsigned>(symbol.text_align) | DT_SINGLELINE;
+  drawing.texts.push_back(text_run(symbol, human_readable_text(symbol), box, format));
+}
+
+// Bars of the retail layout: guard bars descend below the others; add-on
+// bars begin below the add-on digits and end with the guard bars.
+void add_retail_bars(const BarcodeSymbol& symbol, const RetailSymbol& retail, const Geometry& g,
+                     long long text_height, Drawing& drawing) {
+  long long descended = g.bars_bottom + GUARD_DESCENT_MODULES * g.module;
+  long long addon_top = std::min(g.bars_top + text_height + digit_gap(g.module), descended);
+  auto extent_of = [&](long long column) {
+    if (column >= retail.addon.first && column < retail.addon.last) return BarExtent{addon_top, descended};
+    for (const ModuleSpan& span : retail.descending) {
+      if (column >= span.first && column < span.last) return BarExtent{g.bars_top, descended};
+    }
+    return BarExtent{g.bars_top, g.bars_bottom};
+  };
+  add_bars(symbol.module_rows[0], std::min(symbol.width, MAX_MODULES), g, symbol.fore_color, drawing,
+           extent_of);
+}
+
+void add_retail_digits(const BarcodeSymbol& symbol, const RetailSymbol& retail, const Geometry& g,
+                       long long text_height, Drawing& drawing) {
+  long long below = g.bars_bottom + digit_gap(g.module);
+  for (const RetailDigit& digit : retail.digits) {
+    long long left = g.margin + digit.span.first * g.module;
+    long long right = g.margin + digit.span.last * g.module;
+    bool above = digit.place == DigitPlace::ABOVE_CENTRED;
+    long long top = above ? g.bars_top : below;
+    unsigned align = digit.place == DigitPlace::BELOW_LEFT_ZONE    ? DT_RIGHT
+                     : digit.place == DigitPlace::BELOW_RIGHT_ZONE ? DT_LEFT
+                                                                   : DT_CENTER;
+    TextBox box{left, top, right, top + text_height};
+    drawing.texts.push_back(text_run(symbol, std::string(1, digit.digit), box, align | DT_TOP | DT_SINGLELINE | DT_NOCLIP));
+  }
+}
+
+// The one way the layout refuses: the message, and no drawing.
+bool refuse(BarcodeSymbol& symbol, const char* message) {
+  fail(symbol, RESULT_UNSUPPORTED, message);
+  return false;
+}
+
+}  // namespace
+
+bool lay_out_symbol(BarcodeSymbol& symbol, Drawing& drawing) {
+  if (symbol.symbology == SYMBOLOGY_WITHOUT_ENCODER) return refuse(symbol, MAXICODE_MESSAGE);
+  RetailSymbol retail;
+  bool retail_layout = symbol.retail_layout && has_text(symbol) && read_retail_symbol(symbol, retail);
+  int text_height = has_text(symbol) ? measure_text(symbol, data_text(symbol)).height : 0;
+  bool text_band = retail_layout || symbol.height > 0;
+  Geometry g = measure(symbol, text_band ? text_height : 0, retail_layout);
+  if (!picture_size_in_range(g.width, g.height)) return refuse(symbol, SIZE_MESSAGE);
+  if (rotates(symbol.rotate_angle)) {
+    TurnedFrame frame = turned_frame(g.width, g.height, symbol.rotate_angle);
+    if (!picture_size_in_range(frame.width, frame.height)) return refuse(symbol, SIZE_MESSAGE);
+  }
+
+  drawing = {g.width, g.height, symbol.back_color, symbol.transparent_back, symbol.rotate_angle,
+             symbol.resolution > 0 ? symbol.resolution : DEFAULT_RESOLUTION, {}, {}};
+  if (retail_layout) {
+    add_retail_bars(symbol, retail, g, text_height, drawing);
+  } else {
+    add_module_rows(symbol, g, drawing);
+  }
+  add_separators(symbol, g, drawing);
+  clip_to_middle(g, drawing);
+  add_border(symbol, g, drawing);
+  if (retail_layout) {
+    add_retail_digits(symbol, retail, g, text_height, drawing);
+  } else if (has_text(symbol)) {
+    add_plain_text(symbol, g, text_height, drawing);
+  }
+  return true;
+}

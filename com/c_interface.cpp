@@ -51,6 +51,8 @@ struct NumberOption {
   const char* name;
   std::int32_t value;
   int* field;
+  int lowest = std::numeric_limits<std::int16_t>::min();
+  int highest = std::numeric_limits<std::int16_t>::max();
 };
 
 // The text in the engine's code page, whole, or an error message.
@@ -66,12 +68,12 @@ std::string set_text(const TextOption& option) {
   return {};
 }
 
-// The component's numeric properties are 16 bits wide; values beyond them
-// are refused rather than cut.
+// The component's numeric properties are 16 bits wide, some narrower still;
+// values beyond them are refused rather than cut.
 std::string set_number(const NumberOption& option) {
-  using Property = std::numeric_limits<std::int16_t>;
-  if (option.value < Property::min() || option.value > Property::max())
-    return "error: " + std::string(option.name) + " is out of range (-32768 to 32767)";
+  if (option.value < option.lowest || option.value > option.highest)
+    return "error: " + std::string(option.name) + " is out of range (" + std::to_string(option.lowest) + " to " +
+           std::to_string(option.highest) + ")";
   *option.field = option.value;
   return {};
 }
@@ -85,6 +87,9 @@ std::string apply_options(const tresslin_options& options) {
       {"output_options", options.output_options, &symbol.output_options},
       {"rotate_angle", options.rotate_angle, &symbol.rotate_angle},
       {"char_size", options.char_size, &symbol.char_size},
+      {"bar_height", options.bar_height, &symbol.height, 0},
+      {"module_width", options.module_width, &symbol.module_width, 1, MAX_MODULE_WIDTH},
+      {"resolution", options.resolution, &symbol.resolution, 1},
   };
   const TextOption texts[] = {
       {"data", options.data, symbol.data_text, DATA_TEXT_SIZE - 1},
@@ -99,6 +104,8 @@ std::string apply_options(const tresslin_options& options) {
   symbol.text_align = options.text_align;
   symbol.fore_color = options.fore_color;
   symbol.back_color = options.back_color;
+  symbol.transparent_back = options.transparent_back != 0;
+  symbol.retail_layout = options.retail_layout != 0;
   return {};
 }
 
@@ -152,6 +159,8 @@ extern "C" void tresslin_options_init(tresslin_options* options) {
   options->quiet_zone = defaults.white_space_width;
   options->fore_color = defaults.fore_color;
   options->back_color = defaults.back_color;
+  options->module_width = defaults.module_width;
+  options->resolution = defaults.resolution;
 }
 
 extern "C" int tresslin_encode(const tresslin_options* options, tresslin_format format, unsigned char** out,

@@ -93,10 +93,16 @@ typedef struct tresslin_options {
   const char* suffix;     /* Surfix: drawn after the text, at most 15 */
   uint32_t fore_color;    /* ForeColor */
   uint32_t back_color;    /* BackColor */
+  int32_t bar_height;       /* BarHeight: bars' height in modules; 0 the 100-pixel picture */
+  int32_t module_width;     /* ModuleWidth: pixels per module, 1 to 100 */
+  int32_t resolution;       /* Resolution: dots per inch written into PNG and BMP */
+  int32_t transparent_back; /* TransparentBack: non-zero for a transparent background */
+  int32_t retail_layout;    /* RetailLayout: non-zero for the retail EAN/UPC layout */
 } tresslin_options;
 
 /* The settings EncodeService starts from after InitWorkspace: symbology 1
-   (Code 11), a quiet zone of 20 modules, black on white, no text, no data. */
+   (Code 11), a quiet zone of 20 modules, black on white, no text, no data,
+   2 pixels per module at 96 dots per inch. */
 TRESSLIN_API void tresslin_options_init(tresslin_options* options);
 
 /* Encodes options->data and writes the picture in format into a new buffer:

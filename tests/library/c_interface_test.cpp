@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -207,6 +208,39 @@ TEST(CInterface, LeavesTheSettingsOfEncodeServiceObjectsAsTheyWere) {
   SysFreeString(text);
   service->FreeWorkspace(&result);
   service->Release();
+}
+
+// Width and horizontal resolution from a BMP's header, little-endian.
+std::pair<std::int32_t, std::int32_t> bmp_width_and_resolution(const unsigned char* bmp) {
+  auto field = [bmp](int at) {
+    return static_cast<std::int32_t>(bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16 | bmp[at + 3] << 24);
+  };
+  return {field(18), field(38)};
+}
+
+TEST(CInterface, PrintSettingsScaleThePictureAndAreCheckedForRange) {
+  tresslin_options options;
+  tresslin_options_init(&options);
+  options.symbology = SYMBOLOGY_CODE128;
+  options.data = "A";
+  std::vector<std::pair<std::int32_t, std::int32_t>> headers;
+  for (int module_width : {1, 3}) {
+    options.module_width = module_width;
+    options.resolution = 300;
+    unsigned char* out = nullptr;
+    size_t size = 0;
+    ASSERT_EQ(tresslin_encode(&options, TRESSLIN_BMP, &out, &size, nullptr, 0), TRESSLIN_OK);
+    headers.push_back(bmp_width_and_resolution(out));
+    tresslin_free(out);
+  }
+  EXPECT_EQ(headers[1].first, 3 * headers[0].first);
+  EXPECT_EQ(headers[0].second, 11811);  // 300 dpi in pixels per metre
+  options.module_width = 101;
+  unsigned char* out = nullptr;
+  size_t size = 0;
+  char error[100];
+  EXPECT_EQ(tresslin_encode(&options, TRESSLIN_PNG, &out, &size, error, sizeof error), TRESSLIN_ERROR_ARGUMENT);
+  EXPECT_STREQ(error, "error: module_width is out of range (1 to 100)");
 }
 
 TEST(CInterface, TellsItsVersion) { EXPECT_STREQ(tresslin_version(), "1.5.0.1"); }

@@ -31,7 +31,7 @@ test: build build-asan
 
 # The library and the command only; the tests are built by `make test`.
 demo: deps $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS) --target tresslin_cli tresslin_docs
+	cmake --build $(BUILD) -j $(JOBS) --target tresslin_cli tresslin_docs composited_picture
 	@scripts/demo.sh $(BUILD)
 
 clean:

@@ -18,6 +18,8 @@
 #include "engine/result.h"
 #include "engine/symbology_names.h"
 #include "platform/kernel/codepage.h"
+#include "render/layout.h"
+#include "render/retail_layout.h"
 
 namespace {
 
@@ -39,12 +41,6 @@ constexpr int MAX_SCALE = 100;
 constexpr int DEFAULT_DPI = 96;
 constexpr int MIN_CLEAR_BARS = 15;
 constexpr double MM_PER_INCH = 25.4;
-// The symbologies drawn in the retail layout when text is asked for.
-constexpr int RETAIL_SYMBOLOGIES[] = {SYMBOLOGY_EAN, SYMBOLOGY_UPCA, SYMBOLOGY_UPCE, SYMBOLOGY_ISBN};
-// Symbologies drawn with rows of a fixed pixel height instead.
-constexpr int FIXED_HEIGHT_SYMBOLOGIES[] = {
-    SYMBOLOGY_CODE16K,         SYMBOLOGY_POSTNET,          SYMBOLOGY_PLANET, SYMBOLOGY_AUSPOST, SYMBOLOGY_AUSPOST_REPLY,
-    SYMBOLOGY_AUSPOST_ROUTING, SYMBOLOGY_AUSPOST_REDIRECT, SYMBOLOGY_RM4SCC, SYMBOLOGY_ONECODE};
 
 struct Keyword {
   const char* name;
@@ -215,11 +211,6 @@ std::string describe_problem(const OptionValue& data, const SymbologyName& name,
   return quoted(data) + ": " + reason + "; " + name.title + " takes " + name.data;
 }
 
-bool fixed_height(int symbology) {
-  return std::find(std::begin(FIXED_HEIGHT_SYMBOLOGIES), std::end(FIXED_HEIGHT_SYMBOLOGIES), symbology) !=
-         std::end(FIXED_HEIGHT_SYMBOLOGIES);
-}
-
 std::string as_typed(const ParsedOptions& options, const char* long_name) {
   const OptionValue* option = options.find(long_name);
   if (option == nullptr) return {};
@@ -243,7 +234,7 @@ bool text_has_own_band(const EncodeRequest& request) { return request.bar_height
 // given is kept as it is.
 RequestProblem check_bar_height(const ParsedOptions& options, const EncodeRequest& request, const Scratch& scratch) {
   const BarcodeSymbol& symbol = scratch.symbol;
-  if (fixed_height(symbol.symbology) || request.bar_height) return {};
+  if (fixed_row_height(symbol.symbology) != 0 || request.bar_height) return {};
   long long module = request.scale.value_or(DEFAULT_SCALE);
   long long band = module * symbol.border_width;
   long long bars = PICTURE_HEIGHT_MODULES * module - 2 * band;
@@ -302,9 +293,7 @@ void complete_text_settings(EncodeRequest& request) {
 
 // EAN, UPC and ISBN with --text: the retail layout, unless --plain-text.
 bool retail_layout(const ParsedOptions& options, int encoded_as) {
-  return options.has("text") && !options.has("plain-text") &&
-         std::find(std::begin(RETAIL_SYMBOLOGIES), std::end(RETAIL_SYMBOLOGIES), encoded_as) !=
-             std::end(RETAIL_SYMBOLOGIES);
+  return options.has("text") && !options.has("plain-text") && has_retail_layout(encoded_as);
 }
 
 RequestProblem read_settings(const ParsedOptions& options, EncodeRequest& request) {

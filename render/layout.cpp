@@ -58,13 +58,6 @@ enum class TextPlace { TOP, MIDDLE, BOTTOM };
 // pixel.
 long long digit_gap(long long module) { return std::max(1LL, module / 2); }
 
-int fixed_row_height(int symbology) {
-  for (const FixedRowHeight& fixed : fixed_row_heights) {
-    if (fixed.symbology == symbology) return fixed.pixels;
-  }
-  return 0;
-}
-
 bool bars_above_and_below(const BarcodeSymbol& symbol) {
   return symbol.output_options == OUTPUT_BIND || symbol.output_options == OUTPUT_BOX;
 }
@@ -255,6 +248,13 @@ bool refuse(BarcodeSymbol& symbol, const char* message) {
 }
 
 }  // namespace
+
+int fixed_row_height(int symbology) {
+  for (const FixedRowHeight& fixed : fixed_row_heights) {
+    if (fixed.symbology == symbology) return fixed.pixels;
+  }
+  return 0;
+}
 
 bool lay_out_symbol(BarcodeSymbol& symbol, Drawing& drawing) {
   if (symbol.symbology == SYMBOLOGY_WITHOUT_ENCODER) return refuse(symbol, MAXICODE_MESSAGE);

@@ -17,3 +17,7 @@
 // and the border. The retail layout of EAN and UPC symbols with text puts
 // the digits below the bars, beside guard bars that descend 5 modules.
 bool lay_out_symbol(BarcodeSymbol& symbol, Drawing& drawing);
+
+// The fixed height in pixels (at 2 pixels per module) of each module row of
+// the symbology, or 0 when its rows share the picture's module area.
+int fixed_row_height(int symbology);

@@ -91,6 +91,12 @@ void place_addon_digits(int first_module, std::string_view digits, RetailSymbol&
 
 }  // namespace
 
+bool has_retail_layout(int symbology) {
+  for (std::size_t digits : {8, 12, 13})
+    if (main_shape(symbology, digits) != nullptr) return true;
+  return false;
+}
+
 bool read_retail_symbol(const BarcodeSymbol& symbol, RetailSymbol& retail) {
   if (symbol.row_count != 1) return false;
   std::string_view text(symbol.data_text, strnlen(symbol.data_text, DATA_TEXT_SIZE));

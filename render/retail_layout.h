@@ -32,3 +32,7 @@ struct RetailSymbol {
 // encoder wrote; false when the record does not hold one retail symbol of
 // those symbologies (an add-on drawn alone, stacked rows, an unknown shape).
 bool read_retail_symbol(const BarcodeSymbol& symbol, RetailSymbol& retail);
+
+// Whether the symbology has a retail layout (EAN-13, EAN-8, UPC-A, UPC-E,
+// ISBN).
+bool has_retail_layout(int symbology);

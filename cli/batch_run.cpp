@@ -3,14 +3,9 @@
 // goes through the same checks and the same writer as a single picture.
 #include "cli/batch_run.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +16,7 @@
 #include "cli/label_writer.h"
 #include "cli/output_target.h"
 #include "cli/progress_meter.h"
+#include "cli/whole_file.h"
 
 namespace {
 
@@ -38,21 +34,6 @@ struct Note {
   std::string text;
 };
 
-bool read_whole(const std::string& path, std::string& text, std::string& reason) {
-  if (path == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), {});
-    return true;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  std::ostringstream content;
-  content << in.rdbuf();
-  text = content.str();
-  return true;
-}
 
 const OptionSpec* column_option(const std::string& name) {
   for (const char* run_option : RUN_OPTIONS)
@@ -202,7 +183,7 @@ int run_batch(const Command& command, const ParsedOptions& options) {
   if (data != nullptr && data->value == "-") return usage_error(command, "-d - cannot be used with --batch");
   std::string text, reason;
   const std::string& path = options.find("batch")->value;
-  if (!read_whole(path, text, reason)) return failure(command, "cannot read " + path + ": " + reason);
+  if (!read_whole_file(path, text, reason)) return failure(command, "cannot read " + path + ": " + reason);
   std::vector<CsvRecord> records = read_csv(text);
   std::vector<Column> columns = {{"data", column_option("data")}, {"output", nullptr}};
   std::size_t first = !records.empty() && header_columns(records[0], columns) ? 1 : 0;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "com/identifiers.h"
+#include "com/module.h"
 #include "platform/com/hresult_name.h"
 #include "platform/com/objbase.h"
 #include "platform/com/registry.h"
@@ -23,6 +24,15 @@ constexpr DescribedCode DESCRIBED_CODES[] = {
     {HRESULT_FROM_WIN32(ERROR_BADDB), "the registry file is malformed"},
 };
 
+// The object made by a class factory, which is released.
+IDispatch* instance_of(IClassFactory* factory, std::string& error) {
+  IDispatch* object = nullptr;
+  HRESULT hr = factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&object));
+  factory->Release();
+  if (FAILED(hr)) error = "EncodeService cannot be created: " + hresult_text(hr);
+  return object;
+}
+
 IDispatch* from_module(const std::string& path, std::string& error) {
   IClassFactory* factory = nullptr;
   HRESULT hr = get_class_object_from_module(path, CLSID_EncodeService, IID_IClassFactory,
@@ -32,11 +42,19 @@ IDispatch* from_module(const std::string& path, std::string& error) {
     error = path + ": " + (reason.empty() ? hresult_text(hr) : reason);
     return nullptr;
   }
-  IDispatch* object = nullptr;
-  hr = factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&object));
-  factory->Release();
-  if (FAILED(hr)) error = "EncodeService cannot be created: " + hresult_text(hr);
-  return object;
+  return instance_of(factory, error);
+}
+
+// The component this program carries: the same code as the module it is
+// installed with, without loading and relocating a second copy.
+IDispatch* built_in(std::string& error) {
+  IClassFactory* factory = nullptr;
+  HRESULT hr = DllGetClassObject(CLSID_EncodeService, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+  if (FAILED(hr)) {
+    error = "EncodeService cannot be created: " + hresult_text(hr);
+    return nullptr;
+  }
+  return instance_of(factory, error);
 }
 
 }  // namespace
@@ -69,7 +87,7 @@ IDispatch* create_encode_service(const std::string& module_path, std::string& er
       return nullptr;
     }
   }
-  return from_module(installed_module_path(), error);
+  return built_in(error);
 }
 
 std::string hresult_text(HRESULT hr) {

@@ -12,8 +12,8 @@
 std::string installed_module_path();
 
 // Tresslin.EncodeService's IDispatch: by its ProgID through the registry, or,
-// when the ProgID is not registered, from the module beside the program. With
-// a module path, from that module only. Null with the reason in error.
+// when the ProgID is not registered, the component built into the program.
+// With a module path, from that module only. Null with the reason in error.
 IDispatch* create_encode_service(const std::string& module_path, std::string& error);
 
 // "E_INVALIDARG (0x80070057)" and the like.

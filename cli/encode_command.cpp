@@ -2,8 +2,6 @@
 // creating Tresslin.EncodeService and calling its members by name through
 // IDispatch; one picture from the options, or one per line of a batch file.
 #include <cstdio>
-#include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "cli/encode_request.h"
 #include "cli/label_writer.h"
 #include "cli/output_target.h"
+#include "cli/whole_file.h"
 
 namespace {
 
@@ -36,7 +35,7 @@ constexpr char DESCRIPTION[] =
     "\n"
     "The command creates Tresslin.EncodeService by its ProgID and drives it\n"
     "through IDispatch by member names, as a script does. When the ProgID is\n"
-    "not registered, the module installed beside the program is used.\n";
+    "not registered, the component built into the program is used.\n";
 
 constexpr char FOOTER[] =
     "Text above or below the bars lies in the border; when --border is not given\n"
@@ -58,7 +57,8 @@ constexpr char FOOTER[] =
 
 // The whole of standard input, one trailing newline dropped.
 std::string standard_input_text() {
-  std::string text(std::istreambuf_iterator<char>(std::cin), {});
+  std::string text, reason;
+  read_whole_file("-", text, reason);
   if (text.ends_with('\n')) text.pop_back();
   if (text.ends_with('\r')) text.pop_back();
   return text;

@@ -5,9 +5,11 @@
 
 #include "cli/commands.h"
 #include "cli/help_text.h"
+#include "cli/linked_fonts.h"
 #include "cli/program_version.h"
 
 int main(int argc, char** argv) {
+  use_linked_fonts();
   std::span<char* const> args(argv + 1, argc - 1);
   if (args.empty()) {
     print_program_help(stderr);

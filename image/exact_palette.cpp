@@ -1,12 +1,13 @@
-// Two passes over the rows: one gathers the colours, one writes their
-// indices. Barcode pictures repeat whole rows and runs of one colour, so a
-// row equal to the row below it is copied and the last colour's index is
-// kept at hand. Rows come from a 24-bit image or straight from a bitmap of
-// the drawing surface.
+// One pass over the rows gathers the colours and each pixel's index; the
+// indexed image is written from those. Barcode pictures repeat whole rows
+// and runs of one colour, so a row equal to the row below it is copied and
+// the last colour's index is kept at hand. Rows come from a 24-bit image or
+// straight from a bitmap of the drawing surface.
 #include "image/exact_palette.h"
 
 #include "platform/gdi/gdi.h"
 
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -54,80 +55,53 @@ class ImageRows {
  public:
   static constexpr std::size_t pixel_bytes = 3;
 
-  explicit ImageRows(const TxImage& image)
-      : image_(image), row_bytes_(pixel_bytes * image.GetWidth()) {}
+  explicit ImageRows(const TxImage& image) : image_(image) {}
 
   DWORD width() const { return image_.GetWidth(); }
   DWORD height() const { return image_.GetHeight(); }
-  bool load(DWORD y) {
-    y_ = y;
-    return true;
-  }
-  const BYTE* current() const { return image_.GetBits(y_); }
-  bool same_as_row_below() const {
-    return y_ > 0 && std::memcmp(current(), image_.GetBits(y_ - 1), row_bytes_) == 0;
-  }
+  const BYTE* row(DWORD y) const { return image_.GetBits(y); }
 
  private:
   const TxImage& image_;
-  const std::size_t row_bytes_;
-  DWORD y_ = 0;
 };
 
-// The rows of a bitmap of the drawing surface, bottom first, read one at a
-// time as 32-bit pixels: no copy of the whole picture is made.
+// The rows of a bitmap of the drawing surface, bottom first, as 32-bit
+// pixels: read in place where the surface keeps them so (no copy of the
+// picture is made), else copied once through GetDIBits.
 class BitmapRows {
  public:
   static constexpr std::size_t pixel_bytes = 4;
 
   BitmapRows(HBITMAP bitmap, const BITMAP& description)
       : bitmap_(bitmap),
-        screen_(GetDC(nullptr)),
         width_(static_cast<DWORD>(description.bmWidth)),
-        height_(static_cast<DWORD>(description.bmHeight)),
-        current_(pixel_bytes * width_),
-        below_(pixel_bytes * width_) {
-    info_.bmiHeader = {sizeof(BITMAPINFOHEADER), description.bmWidth, description.bmHeight, 1, 32, BI_RGB,
-                       0, 0, 0, 0, 0};
-  }
-  ~BitmapRows() { ReleaseDC(nullptr, screen_); }
-  BitmapRows(const BitmapRows&) = delete;
-  BitmapRows& operator=(const BitmapRows&) = delete;
+        height_(static_cast<DWORD>(description.bmHeight)) {}
 
+  // False when the rows can be had neither way.
+  bool open() {
+    if (ScreenBitmapRow(bitmap_, 0) != nullptr) return true;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), static_cast<LONG>(width_), static_cast<LONG>(height_), 1, 32,
+                      BI_RGB, 0, 0, 0, 0, 0};
+    copy_.resize(pixel_bytes * width_ * height_);
+    HDC screen = GetDC(nullptr);
+    const bool copied = GetDIBits(screen, bitmap_, 0, height_, copy_.data(), &info, DIB_RGB_COLORS) ==
+                        static_cast<int>(height_);
+    ReleaseDC(nullptr, screen);
+    return copied;
+  }
   DWORD width() const { return width_; }
   DWORD height() const { return height_; }
-  bool load(DWORD y) {
-    current_.swap(below_);
-    loaded_below_ = y > 0;
-    return GetDIBits(screen_, bitmap_, y, 1, current_.data(), &info_, DIB_RGB_COLORS) == 1;
+  const BYTE* row(DWORD y) const {
+    return copy_.empty() ? ScreenBitmapRow(bitmap_, y) : copy_.data() + pixel_bytes * width_ * y;
   }
-  const BYTE* current() const { return current_.data(); }
-  bool same_as_row_below() const { return loaded_below_ && current_ == below_; }
 
  private:
   HBITMAP bitmap_;
-  HDC screen_;
-  BITMAPINFO info_{};
   DWORD width_;
   DWORD height_;
-  std::vector<BYTE> current_;
-  std::vector<BYTE> below_;
-  bool loaded_below_ = false;
+  std::vector<BYTE> copy_;
 };
-
-template <class Rows>
-bool gather_colors(Rows& rows, ColorTable& colors) {
-  BYTE index;
-  for (DWORD y = 0; y < rows.height(); ++y) {
-    if (!rows.load(y)) return false;
-    if (rows.same_as_row_below()) continue;
-    const BYTE* pixel = rows.current();
-    for (DWORD x = 0; x < rows.width(); ++x, pixel += Rows::pixel_bytes) {
-      if (!colors.index_of(pixel, index)) return false;
-    }
-  }
-  return true;
-}
 
 WORD fewest_bpp(std::size_t colors, WORD least_bpp) {
   const WORD needed = colors <= 2 ? 1 : colors <= 16 ? 4 : 8;
@@ -146,38 +120,59 @@ void put_index(BYTE* row, DWORD x, BYTE index, WORD bpp) {
   row[x / per_byte] |= static_cast<BYTE>(index << shift);
 }
 
+// The colour indices of the rows, a byte a pixel, kept only for rows that
+// differ from the row below: barcode pictures repeat whole rows.
+struct RowIndices {
+  static constexpr std::size_t REPEATED = SIZE_MAX;
+
+  std::vector<BYTE> distinct;       // the indices of the distinct rows
+  std::vector<std::size_t> offset;  // each row's indices in distinct, or REPEATED
+};
+
 template <class Rows>
-bool write_indices(Rows& rows, TxImage& indexed, ColorTable& colors) {
-  const WORD bpp = indexed.GetBpp();
-  BYTE index;
+bool gather_indices(const Rows& rows, ColorTable& colors, RowIndices& indices) {
+  const std::size_t row_bytes = Rows::pixel_bytes * rows.width();
+  indices.offset.assign(rows.height(), RowIndices::REPEATED);
   for (DWORD y = 0; y < rows.height(); ++y) {
-    if (!rows.load(y)) return false;
-    BYTE* row = indexed.GetBits(y);
-    if (rows.same_as_row_below()) {
-      std::memcpy(row, indexed.GetBits(y - 1), indexed.GetEffWidth());
-      continue;
-    }
-    const BYTE* pixel = rows.current();
+    const BYTE* pixel = rows.row(y);
+    if (y > 0 && std::memcmp(pixel, rows.row(y - 1), row_bytes) == 0) continue;
+    indices.offset[y] = indices.distinct.size();
+    indices.distinct.resize(indices.distinct.size() + rows.width());
+    BYTE* index = indices.distinct.data() + indices.offset[y];
     for (DWORD x = 0; x < rows.width(); ++x, pixel += Rows::pixel_bytes) {
-      colors.index_of(pixel, index);
-      put_index(row, x, index, bpp);
+      if (!colors.index_of(pixel, index[x])) return false;
     }
   }
   return true;
 }
 
+void write_indices(const RowIndices& indices, DWORD width, TxImage& indexed) {
+  const WORD bpp = indexed.GetBpp();
+  for (DWORD y = 0; y < indices.offset.size(); ++y) {
+    BYTE* row = indexed.GetBits(y);
+    if (indices.offset[y] == RowIndices::REPEATED) {
+      std::memcpy(row, indexed.GetBits(y - 1), indexed.GetEffWidth());
+      continue;
+    }
+    const BYTE* index = indices.distinct.data() + indices.offset[y];
+    for (DWORD x = 0; x < width; ++x) put_index(row, x, index[x], bpp);
+  }
+}
+
 // The indexed image of the rows, in made (the resolution and options are
-// the caller's to set); false past 256 colours.
+// the caller's to set); false past 256 colours. One pass reads the rows.
 template <class Rows>
-bool index_rows(Rows& rows, TxImage& made, WORD least_bpp, DWORD format) {
+bool index_rows(const Rows& rows, TxImage& made, WORD least_bpp, DWORD format) {
   ColorTable colors;
-  if (!gather_colors(rows, colors)) return false;
+  RowIndices indices;
+  if (!gather_indices(rows, colors, indices)) return false;
   const std::vector<RGBQUAD>& palette = colors.palette();
   if (made.Create(rows.width(), rows.height(), fewest_bpp(palette.size(), least_bpp), format) == nullptr) {
     return false;
   }
   made.SetPalette(palette.data(), static_cast<DWORD>(palette.size()));
-  return write_indices(rows, made, colors);
+  write_indices(indices, rows.width(), made);
+  return true;
 }
 
 }  // namespace
@@ -206,5 +201,5 @@ bool MakeExactPaletteImage(HBITMAP bitmap, TxImage& indexed, WORD least_bpp) {
   }
   BitmapRows rows(bitmap, description);
   TxImage made;
-  return index_rows(rows, made, least_bpp, FORMAT_UNKNOWN) && indexed.Transfer(made);
+  return rows.open() && index_rows(rows, made, least_bpp, FORMAT_UNKNOWN) && indexed.Transfer(made);
 }

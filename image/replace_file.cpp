@@ -53,6 +53,20 @@ int create_sibling(const char* target, char (&name)[PATH_MAX + SUFFIX_ROOM]) {
   return -1;
 }
 
+// A path that names nothing yet is created exclusively and written; there
+// is no old file to keep, so no rename is needed. On failure the new file is
+// removed. A file that appears meanwhile is reported as EEXIST, and the
+// caller replaces it as an existing one.
+int write_new_file(const char* path, const void* data, size_t size, ReplaceResult& result) {
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, FOPEN_MODE);
+  if (fd < 0) return errno;
+  const bool written = write_all(fd, data, size);
+  const bool closed = ::close(fd) == 0;
+  result = written && closed ? ReplaceResult::REPLACED : ReplaceResult::WRITE_FAILED;
+  if (result != ReplaceResult::REPLACED) ::unlink(path);
+  return 0;
+}
+
 ReplaceResult write_in_place(const char* path, const void* data, size_t size) {
   FILE* file = std::fopen(path, "wb");
   if (!file) return ReplaceResult::OPEN_FAILED;
@@ -78,6 +92,14 @@ ReplaceResult replace_file(const char* path, const void* data, size_t size) {
     std::strcpy(target, path);
   }
   if (exists && !S_ISREG(existing.st_mode)) return write_in_place(target, data, size);
+  if (!exists) {
+    ReplaceResult result = ReplaceResult::OPEN_FAILED;
+    const int error = write_new_file(target, data, size, result);
+    if (error == 0) return result;
+    if (error != EEXIST) return ReplaceResult::OPEN_FAILED;
+    exists = ::stat(target, &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) return write_in_place(target, data, size);
+  }
   // A file fopen could not open for writing is not replaced either.
   if (exists && ::access(target, W_OK) != 0) return ReplaceResult::OPEN_FAILED;
 

@@ -1,6 +1,7 @@
 // Writing a whole file so that a failure never loses the old one: the bytes go
 // to a new file in the same folder, which is renamed over the target only
-// once every byte is written and the file is closed.
+// once every byte is written and the file is closed. A name that holds no
+// file yet is written directly, and removed again when writing fails.
 #pragma once
 
 #include <cstddef>

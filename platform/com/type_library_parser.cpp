@@ -1,5 +1,4 @@
 // Reads the interface-definition subset described in typelib.h.
-#include <cctype>
 #include <cstdlib>
 #include <map>
 
@@ -26,6 +25,13 @@ constexpr int IUNKNOWN_SLOTS = 3;
 constexpr int IDISPATCH_SLOTS = 7;
 
 using Attributes = std::map<std::string, std::string>;
+
+// The character classes of the language, ASCII only and without the
+// locale's lookups.
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool is_word_character(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
 
 class Parser {
  public:
@@ -57,8 +63,10 @@ class Parser {
       if (c == '\n') {
         ++line_;
         ++at_;
-      } else if (std::isspace(static_cast<unsigned char>(c))) {
+      } else if (is_blank(c)) {
         ++at_;
+      } else if (c != '/') {
+        return;
       } else if (source_.substr(at_, 2) == "//") {
         while (at_ < source_.size() && source_[at_] != '\n') ++at_;
       } else if (source_.substr(at_, 2) == "/*") {
@@ -88,8 +96,7 @@ class Parser {
   std::string identifier() {
     skip_blanks();
     std::size_t start = at_;
-    while (at_ < source_.size() && (std::isalnum(static_cast<unsigned char>(source_[at_])) || source_[at_] == '_'))
-      ++at_;
+    while (at_ < source_.size() && is_word_character(source_[at_])) ++at_;
     return std::string(source_.substr(start, at_ - start));
   }
 
@@ -131,7 +138,7 @@ class Parser {
     std::size_t start = at_;
     while (at_ < source_.size() && source_[at_] != ')' && source_[at_] != '\n') ++at_;
     out = std::string(source_.substr(start, at_ - start));
-    while (!out.empty() && std::isspace(static_cast<unsigned char>(out.back()))) out.pop_back();
+    while (!out.empty() && is_blank(out.back())) out.pop_back();
     return expect(')');
   }
 

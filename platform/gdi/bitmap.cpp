@@ -35,6 +35,9 @@ std::uint8_t last_byte_mask(int width) {
   return used == 0 ? 0xFF : static_cast<std::uint8_t>(0xFF << (8 - used));
 }
 
+// Spans up to this many bytes are filled with stores rather than copied.
+constexpr std::size_t NARROW_SPAN_BYTES = 64;
+
 constexpr RGBQUAD MONOCHROME_TABLE[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
 
 bool supported_depth(UINT planes, UINT bits_per_pixel) {
@@ -155,12 +158,17 @@ void Bitmap::fill_box(int left, int top, int right, int bottom, COLORREF color) 
     return;
   }
   const std::uint32_t stored = stored_of(color);
-  std::uint8_t* first = row_start(top) + 4 * static_cast<std::size_t>(left);
+  const std::size_t start = 4 * static_cast<std::size_t>(left);
   const std::size_t span_bytes = 4 * static_cast<std::size_t>(right - left);
-  for (std::size_t offset = 0; offset < span_bytes; offset += 4) std::memcpy(first + offset, &stored, 4);
-  for (int y = top + 1; y < bottom; ++y) {
-    std::memcpy(row_start(y) + 4 * static_cast<std::size_t>(left), first, span_bytes);
+  // A bar a few pixels wide is stored pixel by pixel in every row; a wide
+  // box copies its first row, which a call to memcpy does faster.
+  const int stored_rows = span_bytes <= NARROW_SPAN_BYTES ? bottom : top + 1;
+  for (int y = top; y < stored_rows; ++y) {
+    std::uint8_t* span = row_start(y) + start;
+    for (std::size_t offset = 0; offset < span_bytes; offset += 4) std::memcpy(span + offset, &stored, 4);
   }
+  const std::uint8_t* first = row_start(top) + start;
+  for (int y = stored_rows; y < bottom; ++y) std::memcpy(row_start(y) + start, first, span_bytes);
 }
 
 void Bitmap::copy_box(const Bitmap& source, int source_x, int source_y, int x, int y, int width, int height) {

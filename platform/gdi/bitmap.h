@@ -84,6 +84,9 @@ class Bitmap final : public GdiObject {
   // The section's bytes (rows in the DIB's order); null for a
   // device-dependent bitmap, whose bytes no caller reaches.
   void* bits() { return dib_section_ ? bytes_.data() : nullptr; }
+  // Row y counted from the top of a device-dependent true-colour bitmap,
+  // read in place by the palette reduction (ScreenBitmapRow).
+  const std::uint8_t* screen_row(int y) const { return packed_screen_pixels() ? row_start(y) : nullptr; }
   const std::uint8_t* dib_row(int dib_row_number) const {
     return bytes_.data() + static_cast<std::size_t>(dib_row_number) * stride_;
   }

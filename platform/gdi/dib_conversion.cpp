@@ -161,3 +161,10 @@ int GetDIBits(HDC context, HBITMAP bitmap, UINT first, UINT lines, LPVOID bits, 
   }
   return static_cast<int>(copied);
 }
+
+const BYTE* ScreenBitmapRow(HBITMAP bitmap, UINT dib_row) {
+  GdiLock lock;
+  const Bitmap* source = find_object<Bitmap>(bitmap);
+  if (source == nullptr || dib_row >= static_cast<UINT>(source->height())) return nullptr;
+  return source->screen_row(source->height() - 1 - static_cast<int>(dib_row));
+}

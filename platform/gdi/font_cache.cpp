@@ -16,14 +16,13 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 namespace {
 
 constexpr char HEADER[] = "tresslin font cache 1";
 constexpr char END[] = "end";
-constexpr std::streamsize MOST_BYTES = 1 << 20;
+constexpr off_t MOST_BYTES = 1 << 20;
 constexpr const char* STEERING_VARIABLES[] = {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME",
                                               "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
 
@@ -87,15 +86,32 @@ std::string stamp_line(const std::string& path) {
 }
 
 // The file's text, or nothing when it cannot be read or is too large to be
-// a cache of ours.
+// a cache of ours. Only the bytes the file holds are allocated.
 std::optional<std::string> read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text(MOST_BYTES + 1, '\0');
-  in.read(text.data(), MOST_BYTES + 1);
-  if (in.gcount() > MOST_BYTES) return std::nullopt;
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat status {};
+  std::optional<std::string> text;
+  if (::fstat(fd, &status) == 0 && status.st_size <= MOST_BYTES) {
+    text.emplace(static_cast<std::size_t>(status.st_size), '\0');
+    std::size_t got = 0;
+    ssize_t n = 0;
+    while (got < text->size() && (n = ::read(fd, text->data() + got, text->size() - got)) > 0)
+      got += static_cast<std::size_t>(n);
+    if (got < text->size()) text.reset();
+  }
+  ::close(fd);
   return text;
+}
+
+// The next line of text from offset on (without its newline), moving offset
+// past it; false at the end of the text.
+bool next_line(std::string_view text, std::size_t& offset, std::string& line) {
+  if (offset >= text.size()) return false;
+  const std::size_t newline = std::min(text.find('\n', offset), text.size());
+  line.assign(text.substr(offset, newline - offset));
+  offset = newline + 1;
+  return true;
 }
 
 bool write_all(int fd, const std::string& text) {
@@ -147,12 +163,12 @@ void FontCache::load() {
   if (path_.empty()) return;
   const std::optional<std::string> text = read_text(path_);
   if (!text) return;
-  std::istringstream lines(*text);
+  std::size_t offset = 0;
   std::string line;
-  if (!std::getline(lines, line) || line != HEADER) return;
-  if (!std::getline(lines, line) || line != environment_line()) return;
+  if (!next_line(*text, offset, line) || line != HEADER) return;
+  if (!next_line(*text, offset, line) || line != environment_line()) return;
   std::vector<Entry> entries;
-  while (std::getline(lines, line)) {
+  while (next_line(*text, offset, line)) {
     if (line == END) {
       entries_ = std::move(entries);
       return;

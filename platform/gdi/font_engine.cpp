@@ -64,12 +64,13 @@ std::vector<std::string> strings_of(FcStrList* list) {
 
 // FreeType for the rest of the process, fontconfig from the first face the
 // font cache does not know, and every face looked up so far (a failed
-// lookup is kept as null). Released at exit, so that leak checkers see
-// nothing of it.
+// lookup is kept as null). Never destroyed: closing the faces and the
+// libraries at exit would only cost the process time, and what is left is
+// still reachable from here.
 class FontEngine {
  public:
   static FontEngine& instance() {
-    static FontEngine engine;
+    static FontEngine& engine = *new FontEngine;
     return engine;
   }
 
@@ -87,12 +88,6 @@ class FontEngine {
   FontEngine() : cache_(FontCache::default_path()) {
     engine_started = true;
     if (freetype_library() != nullptr && fonts().FT_Init_FreeType(&library_) != 0) library_ = nullptr;
-  }
-
-  ~FontEngine() {
-    faces_.clear();
-    if (library_ != nullptr) fonts().FT_Done_FreeType(library_);
-    if (fontconfig_) fontconfig().FcFini();
   }
 
   static std::string lower_case(const char* name) {

@@ -18,7 +18,7 @@ bool bind(void* library, const char* name, Function& entry) {
 #define TX_BIND(library, name) bind(library, #name, to.name)
 
 bool bind_fontconfig(void* fc, FontconfigLibrary& to) {
-  return TX_BIND(fc, FcInit) && TX_BIND(fc, FcFini) && TX_BIND(fc, FcPatternCreate) &&
+  return TX_BIND(fc, FcInit) && TX_BIND(fc, FcPatternCreate) &&
          TX_BIND(fc, FcPatternDestroy) && TX_BIND(fc, FcPatternAddString) && TX_BIND(fc, FcPatternAddInteger) &&
          TX_BIND(fc, FcPatternAddBool) && TX_BIND(fc, FcPatternGetString) && TX_BIND(fc, FcPatternGetInteger) &&
          TX_BIND(fc, FcConfigSubstitute) && TX_BIND(fc, FcDefaultSubstitute) && TX_BIND(fc, FcFontMatch) &&
@@ -44,15 +44,26 @@ bool load(const char* name, bool (*bind_all)(void*, Library&), Library& to) {
   return library != nullptr && bind_all(library, to);
 }
 
+// Tables handed over by a program linked with the libraries.
+const FreeTypeLibrary* linked_freetype = nullptr;
+const FontconfigLibrary* linked_fontconfig = nullptr;
+
 }  // namespace
 
+void use_linked_font_libraries(const FreeTypeLibrary* freetype, const FontconfigLibrary* fontconfig) {
+  linked_freetype = freetype;
+  linked_fontconfig = fontconfig;
+}
+
 const FreeTypeLibrary* freetype_library() {
+  if (linked_freetype != nullptr) return linked_freetype;
   static FreeTypeLibrary library{};
   static const bool loaded = load(FREETYPE_LIBRARY, bind_freetype, library);
   return loaded ? &library : nullptr;
 }
 
 const FontconfigLibrary* fontconfig_library() {
+  if (linked_fontconfig != nullptr) return linked_fontconfig;
   static FontconfigLibrary library{};
   static const bool loaded = load(FONTCONFIG_LIBRARY, bind_fontconfig, library);
   return loaded ? &library : nullptr;

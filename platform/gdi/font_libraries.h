@@ -2,7 +2,9 @@
 // needed rather than when the module is loaded: a picture without text never
 // pays for them, and fontconfig is loaded only when a face is not found in
 // the font cache (font_cache.h). Their entry points are reached through
-// these tables; a library stays loaded for the rest of the process.
+// these tables; a library stays loaded for the rest of the process. A
+// program that links both libraries itself hands its tables over instead,
+// and then nothing is loaded.
 #pragma once
 
 #include <fontconfig/fontconfig.h>
@@ -14,7 +16,6 @@
 
 struct FontconfigLibrary {
   decltype(&::FcInit) FcInit;
-  decltype(&::FcFini) FcFini;
   decltype(&::FcPatternCreate) FcPatternCreate;
   decltype(&::FcPatternDestroy) FcPatternDestroy;
   decltype(&::FcPatternAddString) FcPatternAddString;
@@ -53,3 +54,8 @@ struct FreeTypeLibrary {
 // holds a GdiLock.
 const FreeTypeLibrary* freetype_library();
 const FontconfigLibrary* fontconfig_library();
+
+// The tables of a program linked with both libraries, used from then on in
+// place of loading them. Called before any text is drawn; both tables stay
+// valid for the rest of the process.
+void use_linked_font_libraries(const FreeTypeLibrary* freetype, const FontconfigLibrary* fontconfig);

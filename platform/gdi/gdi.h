@@ -233,6 +233,12 @@ int DrawTextA(HDC context, LPCSTR text, int length, RECT* rect, UINT format);
 // failure.
 int GetDIBits(HDC context, HBITMAP bitmap, UINT first, UINT lines, LPVOID bits, BITMAPINFO* info,
               UINT usage);
+// The pixels of a device-dependent true-colour bitmap as the surface keeps
+// them, without a copy: four bytes a pixel (blue, green, red, 0), row
+// dib_row counted as GetDIBits counts for a positive height (0 is the
+// bottom row). Null for any other bitmap or a row out of range. Valid until
+// the bitmap is drawn on or deleted.
+const BYTE* ScreenBitmapRow(HBITMAP bitmap, UINT dib_row);
 
 // For tests and diagnostics: objects made and not yet released (contexts,
 // bitmaps, fonts, regions, icons; stock objects not counted), and whether

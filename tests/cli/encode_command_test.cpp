@@ -226,7 +226,7 @@ TEST_F(EncodeCommand, RegisteredClassesAreCreatedThroughTheRegistry) {
   CommandRun unregistered = tresslin({"unregister"});
   EXPECT_EQ(unregistered.status, 0) << unregistered.err;
   EXPECT_EQ(contents(path("registry")).find("Tresslin.EncodeService"), std::string::npos);
-  EXPECT_EQ(tresslin({"encode", "-s", "1", "-d", "1", path("beside.png")}).status, 0) << "the module beside the program";
+  EXPECT_EQ(tresslin({"encode", "-s", "1", "-d", "1", path("beside.png")}).status, 0) << "the component built into the program";
 
   CommandRun missing = tresslin({"register", "--module", path("nothing.so")});
   EXPECT_EQ(missing.status, 1);

@@ -137,10 +137,13 @@ TEST(Save, FailedWriteReturnsFalseAndLeavesTheOldFile) {
   small.rlim_cur = 1000;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   const bool saved = image.Save(path.c_str(), FORMAT_BMP);
+  // A name that held no file is written directly; cut short, it is removed.
+  const bool saved_new = image.Save(dir.file("new.bmp").c_str(), FORMAT_BMP);
   ::setrlimit(RLIMIT_FSIZE, &old_limit);
   std::signal(SIGXFSZ, old_handler);
 
   EXPECT_FALSE(saved);
+  EXPECT_FALSE(saved_new);
   EXPECT_STREQ(image.GetLastError(), "Save: write error");
   EXPECT_EQ(read_file(path), old_bytes);
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"picture.bmp"});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "engine/dispatch.h"
 #include "engine/result.h"
@@ -20,16 +21,66 @@ RECT to_rect(long long left, long long top, long long right, long long bottom) {
   return {to_long(left), to_long(top), to_long(right), to_long(bottom)};
 }
 
-void fill(HDC context, const RECT& rect, COLORREF color) {
-  HBRUSH brush = CreateSolidBrush(color);
-  FillRect(context, &rect, brush);
-  DeleteObject(brush);
+// Fills with one brush per run of equal colours, as a symbol's bars are.
+class Filler {
+ public:
+  explicit Filler(HDC context) : context_(context) {}
+  ~Filler() {
+    if (brush_ != nullptr) DeleteObject(brush_);
+  }
+  Filler(const Filler&) = delete;
+  Filler& operator=(const Filler&) = delete;
+
+  void fill(long long left, long long top, long long right, long long bottom, COLORREF color) {
+    if (brush_ == nullptr || color != color_) {
+      if (brush_ != nullptr) DeleteObject(brush_);
+      brush_ = CreateSolidBrush(color);
+      color_ = color;
+    }
+    RECT rect = to_rect(left, top, right, bottom);
+    FillRect(context_, &rect, brush_);
+  }
+
+ private:
+  HDC context_;
+  HBRUSH brush_ = nullptr;
+  COLORREF color_ = 0;
+};
+
+// The rows where a rectangle starts or ends, with the picture's top and
+// bottom, in order: between two of them every row looks alike.
+std::vector<long long> band_edges(const Drawing& drawing) {
+  std::vector<long long> edges = {0, drawing.height};
+  for (const FilledRect& r : drawing.rects) {
+    edges.push_back(std::clamp<long long>(r.top, 0, drawing.height));
+    edges.push_back(std::clamp<long long>(r.bottom, 0, drawing.height));
+  }
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  return edges;
 }
 
-// The background, then each rectangle over it.
+// The background, then each rectangle over it, painted band by band: the
+// first row of a band gets the background and the part of every rectangle
+// in it (in the drawing's order), and is then copied down the band,
+// doubling the rows copied each time. Bars a hundred rows high thus cost a
+// row of fills and a few row copies; a drawing has a few bands (stacked
+// symbols at most two for each of their rows, and the border's).
 void paint_rects(HDC context, const Drawing& drawing) {
-  fill(context, to_rect(0, 0, drawing.width, drawing.height), drawing.back_color);
-  for (const FilledRect& r : drawing.rects) fill(context, to_rect(r.left, r.top, r.right, r.bottom), r.color);
+  Filler filler(context);
+  const std::vector<long long> edges = band_edges(drawing);
+  for (std::size_t band = 0; band + 1 < edges.size(); ++band) {
+    const long long top = edges[band];
+    const long long rows = edges[band + 1] - top;
+    filler.fill(0, top, drawing.width, top + 1, drawing.back_color);
+    for (const FilledRect& r : drawing.rects) {
+      if (r.top <= top && top < r.bottom) filler.fill(r.left, top, r.right, top + 1, r.color);
+    }
+    for (long long done = 1; done < rows; done *= 2) {
+      BitBlt(context, 0, to_long(top + done), to_long(drawing.width), to_long(std::min(done, rows - done)), context,
+             0, to_long(top), SRCCOPY);
+    }
+  }
 }
 
 // Runs of one font share it; the record's font is the only one a drawing

@@ -85,8 +85,10 @@ class Bitmap final : public GdiObject {
   // device-dependent bitmap, whose bytes no caller reaches.
   void* bits() { return dib_section_ ? bytes_.data() : nullptr; }
   // Row y counted from the top of a device-dependent true-colour bitmap,
-  // read in place by the palette reduction (ScreenBitmapRow).
+  // read in place by the palette reduction (ScreenBitmapRow) and copied
+  // whole by blits between such bitmaps.
   const std::uint8_t* screen_row(int y) const { return packed_screen_pixels() ? row_start(y) : nullptr; }
+  std::uint8_t* screen_row(int y) { return packed_screen_pixels() ? row_start(y) : nullptr; }
   const std::uint8_t* dib_row(int dib_row_number) const {
     return bytes_.data() + static_cast<std::size_t>(dib_row_number) * stride_;
   }

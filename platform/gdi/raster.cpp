@@ -3,6 +3,8 @@
 #include "platform/gdi/raster.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -87,8 +89,40 @@ bool reads_source(DWORD raster_op) {
   return ((code >> 2) & 0x33) != (code & 0x33);
 }
 
+// A plain copy between true-colour bitmaps, same size, from inside the
+// source, and not onto rows of the same bitmap it still has to read: whole
+// runs of pixels are copied as they are stored.
+bool copies_stored_pixels(const Bitmap& target, SignedBox to, const RasterSource& source, SignedBox from,
+                          DWORD raster_op) {
+  const Bitmap* read = source.bitmap;
+  if (raster_op != SRCCOPY || read == nullptr || !target.packed_screen_pixels() || !read->packed_screen_pixels() ||
+      to.width != from.width || to.height != from.height || to.width <= 0 || to.height <= 0) {
+    return false;
+  }
+  if (from.x < 0 || from.y < 0 || from.x + from.width > read->width() || from.y + from.height > read->height()) {
+    return false;
+  }
+  // Rows are copied from the top down: a box lower than its source in the
+  // same bitmap, overlapping it, would read rows already written.
+  return read != &target || to.y <= from.y || to.y >= from.y + from.height;
+}
+
+void copy_stored_pixels(const DeviceContext& dc, Bitmap& target, SignedBox to, const Bitmap& read, SignedBox from) {
+  const DrawBox box{to.x, to.y, to.x + to.width, to.y + to.height};
+  for_each_visible_run(dc, target, box, [&](int y, int left, int right) {
+    const std::uint8_t* source_row = read.screen_row(static_cast<int>(y - to.y + from.y));
+    std::memmove(target.screen_row(y) + 4 * static_cast<std::size_t>(left),
+                 source_row + 4 * static_cast<std::size_t>(left - to.x + from.x),
+                 4 * static_cast<std::size_t>(right - left));
+  });
+}
+
 void paint_stretched(const DeviceContext& dc, Bitmap& target, SignedBox to, const RasterSource& source,
                      SignedBox from, DWORD raster_op) {
+  if (copies_stored_pixels(target, to, source, from, raster_op)) {
+    copy_stored_pixels(dc, target, to, *source.bitmap, from);
+    return;
+  }
   const Extent columns = extent_of(to.x, to.width);
   const Extent rows = extent_of(to.y, to.height);
   if (columns.length == 0 || rows.length == 0) return;

@@ -123,6 +123,13 @@ TEST(Blits, OverlappingBoxesOfOneBitmapCopyThePictureAsItWas) {
   EXPECT_EQ(picture(canvas.context(), 4, 2), "rrgb\nbbkc\n");
   EXPECT_TRUE(BitBlt(canvas.context(), 0, 0, 4, 1, canvas.context(), 0, 1, SRCCOPY));
   EXPECT_EQ(picture(canvas.context(), 4, 2), "bbkc\nbbkc\n");
+  // Downwards over its own source, and row copies that double a band.
+  Canvas tall(4, 3);
+  paint(tall, {"rgby", "bkcm", "yyyy"});
+  EXPECT_TRUE(BitBlt(tall.context(), 0, 1, 4, 2, tall.context(), 0, 0, SRCCOPY));
+  EXPECT_EQ(picture(tall.context(), 4, 3), "rgby\nrgby\nbkcm\n");
+  EXPECT_TRUE(BitBlt(tall.context(), 1, 2, 3, 1, tall.context(), 0, 0, SRCCOPY));
+  EXPECT_EQ(picture(tall.context(), 4, 3), "rgby\nrgby\nbrgb\n");
 }
 
 TEST(Blits, MonochromeMasksFollowTheContextColours) {

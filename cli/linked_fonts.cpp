@@ -22,6 +22,7 @@ const FreeTypeLibrary LINKED_FREETYPE = {
 
 const FontconfigLibrary LINKED_FONTCONFIG = {
     .FcInit = &::FcInit,
+    .FcFini = &::FcFini,
     .FcPatternCreate = &::FcPatternCreate,
     .FcPatternDestroy = &::FcPatternDestroy,
     .FcPatternAddString = &::FcPatternAddString,

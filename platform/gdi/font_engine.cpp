@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -64,9 +65,10 @@ std::vector<std::string> strings_of(FcStrList* list) {
 
 // FreeType for the rest of the process, fontconfig from the first face the
 // font cache does not know, and every face looked up so far (a failed
-// lookup is kept as null). Never destroyed: closing the faces and the
-// libraries at exit would only cost the process time, and what is left is
-// still reachable from here.
+// lookup is kept as null). Never destroyed: closing the faces and FreeType
+// at exit would only cost the process time, and they stay reachable from
+// here. Fontconfig, used only when the font cache misses, is finalised at
+// exit.
 class FontEngine {
  public:
   static FontEngine& instance() {
@@ -115,6 +117,8 @@ class FontEngine {
     if (!fontconfig_tried_) {
       fontconfig_tried_ = true;
       fontconfig_ = fontconfig_library() != nullptr && fontconfig().FcInit() == FcTrue;
+      // Its configuration is released at exit, where leak checkers look.
+      if (fontconfig_) std::atexit([] { fontconfig().FcFini(); });
     }
     return fontconfig_;
   }

@@ -18,7 +18,7 @@ bool bind(void* library, const char* name, Function& entry) {
 #define TX_BIND(library, name) bind(library, #name, to.name)
 
 bool bind_fontconfig(void* fc, FontconfigLibrary& to) {
-  return TX_BIND(fc, FcInit) && TX_BIND(fc, FcPatternCreate) &&
+  return TX_BIND(fc, FcInit) && TX_BIND(fc, FcFini) && TX_BIND(fc, FcPatternCreate) &&
          TX_BIND(fc, FcPatternDestroy) && TX_BIND(fc, FcPatternAddString) && TX_BIND(fc, FcPatternAddInteger) &&
          TX_BIND(fc, FcPatternAddBool) && TX_BIND(fc, FcPatternGetString) && TX_BIND(fc, FcPatternGetInteger) &&
          TX_BIND(fc, FcConfigSubstitute) && TX_BIND(fc, FcDefaultSubstitute) && TX_BIND(fc, FcFontMatch) &&

@@ -16,6 +16,7 @@
 
 struct FontconfigLibrary {
   decltype(&::FcInit) FcInit;
+  decltype(&::FcFini) FcFini;
   decltype(&::FcPatternCreate) FcPatternCreate;
   decltype(&::FcPatternDestroy) FcPatternDestroy;
   decltype(&::FcPatternAddString) FcPatternAddString;

@@ -235,6 +235,7 @@ class TRESSLIN_API TxImageGIF : public TxImage {
   static LONG HashKey(int c, LONG ent);
   // The slot where the search for the pair (c, ent) starts.
   static int HashHome(int c, LONG ent);
+  // True with the slot of the pair (c, ent), or false with where it goes.
   bool FindHashSlot(int c, LONG ent, int& slot) const;
   // The two-colour road's tables and pixels.
   struct TwoColorLZW;

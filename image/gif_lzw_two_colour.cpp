@@ -30,13 +30,12 @@ namespace {
 
 constexpr int JUMP = 8;           // pixels taken by one jump
 constexpr WORD NO_NODE = 0xFFFF;  // the ancestors of a root
-constexpr int MIN_JUMP_SLOT_BITS = 6;
-constexpr int MAX_JUMP_SLOT_BITS = 15;
+constexpr int JUMP_SLOT_BITS = 15;
 constexpr long MAX_ROW = 65535;  // the widest GIF picture
 // The packed pixels hold a whole row after the few bits left from before.
 constexpr size_t PACKED_BITS = 2 * (MAX_ROW + 1);
 static_assert(PACKED_BITS >= MAX_ROW + JUMP);
-constexpr size_t PACKED_BYTES = PACKED_BITS / 8 + 8;  // a window loads 8 bytes
+constexpr size_t PACKED_BYTES = PACKED_BITS / 8 + 9;  // a window loads 8 bytes, an append 9
 
 constexpr uint64_t EACH_BYTE = 0x0101010101010101ULL;
 constexpr uint64_t LOW_SEVEN_BITS = 0x7F7F7F7F7F7F7F7FULL;
@@ -45,18 +44,33 @@ constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
 // at bit 56 + i; the partial products never overlap, so nothing carries.
 constexpr uint64_t GATHER = 0x0102040810204080ULL;
 
-// Bit i is set when index i of the count (1 to 8) indices differs from value.
-unsigned DifferenceBits(const BYTE* indices, int count, BYTE value) {
-  uint64_t group = 0;
-  if (count == JUMP) {
-    std::memcpy(&group, indices, JUMP);
+// The top bit of every byte of group that is not 0.
+uint64_t NonZeroBytes(uint64_t group) { return (((group & LOW_SEVEN_BITS) + LOW_SEVEN_BITS) | group) & HIGH_BITS; }
+
+// Bit i set where byte i of group differs from value.
+unsigned DifferenceBits(uint64_t group, BYTE value) {
+  return static_cast<unsigned>(((NonZeroBytes(group ^ (EACH_BYTE * value)) >> 7) * GATHER) >> 56);
+}
+
+// Eight indices of a row from x on, index i in byte i, or the fewer left at
+// its end, with 0 after them.
+struct Group {
+  uint64_t indices = 0;
+  int count = 0;
+  unsigned Mask() const { return (1u << count) - 1; }
+  uint64_t ByteMask() const { return count == JUMP ? ~uint64_t{0} : (uint64_t{1} << (8 * count)) - 1; }
+};
+
+Group LoadGroup(const BYTE* row, long x, long width) {
+  Group group;
+  if (width - x >= JUMP) {
+    group.count = JUMP;
+    std::memcpy(&group.indices, row + x, JUMP);
   } else {
-    std::memcpy(&group, indices, static_cast<size_t>(count));
+    group.count = static_cast<int>(width - x);
+    std::memcpy(&group.indices, row + x, static_cast<size_t>(group.count));
   }
-  group ^= EACH_BYTE * value;
-  const uint64_t nonzero = (((group & LOW_SEVEN_BITS) + LOW_SEVEN_BITS) | group) & HIGH_BITS;
-  const auto bits = static_cast<unsigned>(((nonzero >> 7) * GATHER) >> 56);
-  return bits & ((1u << count) - 1);
+  return group;
 }
 
 // The picture's palette indices a row at a time, top row first, one byte a
@@ -77,7 +91,9 @@ class IndexRows {
       case 8:
         return row;
       case 4:
-        for (long x = 0; x < width_; ++x) scratch_[x] = static_cast<BYTE>((row[x >> 1] >> ((x & 1) != 0 ? 0 : 4)) & 0x0F);
+        for (long x = 0; x < width_; ++x) {
+          scratch_[x] = static_cast<BYTE>((row[x >> 1] >> ((x & 1) != 0 ? 0 : 4)) & 0x0F);
+        }
         return scratch_;
       case 1:
         for (long x = 0; x < width_; ++x) scratch_[x] = static_cast<BYTE>((row[x >> 3] >> (7 - (x & 7))) & 0x01);
@@ -102,9 +118,24 @@ struct IndexPair {
   BYTE other;
 };
 
-// Bit i set when index i of the group is neither of the pair.
-unsigned Strangers(const BYTE* indices, int count, IndexPair pair) {
-  return DifferenceBits(indices, count, pair.first) & DifferenceBits(indices, count, pair.other);
+// The first index of the row other than value, or value.
+BYTE FirstOtherThan(const BYTE* row, long width, BYTE value) {
+  for (long x = 0; x < width; x += JUMP) {
+    const Group group = LoadGroup(row, x, width);
+    const uint64_t others = NonZeroBytes(group.indices ^ (EACH_BYTE * value)) & group.ByteMask();
+    if (others != 0) return row[x + std::countr_zero(others) / 8];
+  }
+  return value;
+}
+
+bool HasThirdIndex(const BYTE* row, long width, IndexPair pair) {
+  uint64_t strangers = 0;
+  for (long x = 0; x < width; x += JUMP) {
+    const Group group = LoadGroup(row, x, width);
+    strangers |= NonZeroBytes(group.indices ^ (EACH_BYTE * pair.first)) &
+                 NonZeroBytes(group.indices ^ (EACH_BYTE * pair.other)) & group.ByteMask();
+  }
+  return strangers != 0;
 }
 
 // False when the picture has a third index.
@@ -112,14 +143,8 @@ bool FindIndexPair(const IndexRows& rows, IndexPair& pair) {
   pair.first = pair.other = rows.Row(0)[0];
   for (long r = 0; r < rows.Height(); ++r) {
     const BYTE* row = rows.Row(r);
-    for (long x = 0; x < rows.Width(); x += JUMP) {
-      const int count = static_cast<int>(std::min<long>(JUMP, rows.Width() - x));
-      const unsigned strangers = Strangers(row + x, count, pair);
-      if (strangers == 0) continue;
-      if (pair.other != pair.first) return false;
-      pair.other = row[x + std::countr_zero(strangers)];
-      if (Strangers(row + x, count, pair) != 0) return false;
-    }
+    if (pair.other == pair.first) pair.other = FirstOtherThan(row, rows.Width(), pair.first);
+    if (HasThirdIndex(row, rows.Width(), pair)) return false;
   }
   return true;
 }
@@ -149,7 +174,6 @@ class PackedPixels {
     const auto bits = static_cast<unsigned>(Window(pos) & ((1u << kept) - 1));
     taken_ += static_cast<long long>(pos);
     filled_ = 0;
-    buffer_[0] = 0;
     Append(bits, kept);
     while (next_row_ < rows_.Height() && filled_ + static_cast<size_t>(rows_.Width()) <= PACKED_BITS) {
       AppendRow(rows_.Row(next_row_++));
@@ -159,20 +183,33 @@ class PackedPixels {
   }
 
  private:
-  // The bits above Filled() in its byte are always 0, so a byte is ORed in.
-  void Append(unsigned bits, int count) {
+  // Up to 64 bits at Filled(); the bits after it are overwritten.
+  void Append(uint64_t bits, int count) {
     const size_t byte = filled_ >> 3;
     const unsigned shift = filled_ & 7;
-    buffer_[byte] = static_cast<BYTE>(buffer_[byte] | (bits << shift));
-    buffer_[byte + 1] = static_cast<BYTE>(bits >> (8 - shift));
+    uint64_t word = 0;
+    std::memcpy(&word, buffer_ + byte, sizeof word);
+    word = (word & ((uint64_t{1} << shift) - 1)) | (bits << shift);
+    std::memcpy(buffer_ + byte, &word, sizeof word);
+    if (shift != 0) buffer_[byte + sizeof word] = static_cast<BYTE>(bits >> (64 - shift));
     filled_ += static_cast<size_t>(count);
   }
 
+  // Eight groups at a time go in as one 64-bit append.
   void AppendRow(const BYTE* row) {
+    uint64_t bits = 0;
+    int count = 0;
     for (long x = 0; x < rows_.Width(); x += JUMP) {
-      const int count = static_cast<int>(std::min<long>(JUMP, rows_.Width() - x));
-      Append(DifferenceBits(row + x, count, first_), count);
+      const Group group = LoadGroup(row, x, rows_.Width());
+      bits |= static_cast<uint64_t>(DifferenceBits(group.indices, first_) & group.Mask()) << count;
+      count += group.count;
+      if (count == 64) {
+        Append(bits, count);
+        bits = 0;
+        count = 0;
+      }
     }
+    if (count != 0) Append(bits, count);
   }
 
   const IndexRows& rows_;
@@ -188,23 +225,30 @@ class PackedPixels {
 struct TxImageGIF::TwoColorLZW {
   enum class Step { EXTENDED, ENDED, HAND_OVER };
 
-  TwoColorLZW(TxImageGIF& gif, IndexPair pair)
-      : gif(gif), pair(pair), roots{pair.first, pair.other}, total(gif.PixelsLeft),
-        jump_slot_bits(std::clamp(static_cast<int>(std::bit_width(static_cast<unsigned long long>(total / 2))),
-                                  MIN_JUMP_SLOT_BITS, MAX_JUMP_SLOT_BITS)),
-        jumps(new (std::nothrow) WORD[size_t{1} << jump_slot_bits]()) {}
+  // Takes on a picture whose pixels are those of the pair.
+  void Begin(TxImageGIF& picture, IndexPair indices) {
+    gif = &picture;
+    pair = indices;
+    roots[0] = pair.first;
+    roots[1] = pair.other;
+    for (int bit = 0; bit < 2; ++bit) slot_zero_parents[bit] = TxImageGIF::HashHome(roots[bit], 0);
+    total = gif->PixelsLeft;
+  }
 
   void Run(const IndexRows& rows) {
-    first_code = static_cast<WORD>(gif.WriterClearCode + 2);
+    first_code = static_cast<WORD>(gif->WriterClearCode + 2);
     Restart();
-    gif.output(gif.WriterClearCode);
+    gif->output(gif->WriterClearCode);
     PackedPixels pixels(rows, pair.first, packed);
     size_t pos = 0;
     pixels.Refill(pos);
     WORD ent = roots[0];
     pos = 1;
     do {
-      if (!WalkBuffer(pixels, pos, ent)) return Finish(pixels.Taken(pos), ent);
+      if (!WalkBuffer(pixels, pos, ent)) {
+        Finish(pixels.Taken(pos), ent);
+        return;
+      }
     } while (pixels.Refill(pos));
     while (pos < pixels.Filled()) {
       ++pos;
@@ -214,9 +258,14 @@ struct TxImageGIF::TwoColorLZW {
   }
 
   // Walks while a whole jump is buffered; false when the hashing compressor
-  // has to take over.
-  bool WalkBuffer(const PackedPixels& pixels, size_t& pos, WORD& ent) {
-    while (pos + JUMP <= pixels.Filled()) {
+  // has to take over. Where no jump goes on, the string ends within eight
+  // pixels: it goes down two levels at a time while that path exists (three
+  // times at most), then one, so the next pixel is the one that ends it.
+  bool WalkBuffer(const PackedPixels& pixels, size_t& taken, WORD& string) {
+    size_t pos = taken;
+    WORD ent = string;
+    bool walking = true;
+    while (walking && pos + JUMP <= pixels.Filled()) {
       uint64_t window = pixels.Window(pos);
       const WORD to = Jump(ent, window & 0xFF);
       if (to != 0) {
@@ -224,14 +273,28 @@ struct TxImageGIF::TwoColorLZW {
         pos += JUMP;
         continue;
       }
-      for (int i = 0; i < JUMP; ++i, window >>= 1) {
-        ++pos;
-        const Step step = TakePixel(ent, window & 1);
-        if (step == Step::HAND_OVER) return false;
-        if (step == Step::ENDED) break;
-      }
+      DescendWhereKnown<2>(descendants2, ent, window, pos);
+      DescendWhereKnown<2>(descendants2, ent, window, pos);
+      DescendWhereKnown<2>(descendants2, ent, window, pos);
+      DescendWhereKnown<1>(child, ent, window, pos);
+      ++pos;
+      walking = TakePixel(ent, window & 1) != Step::HAND_OVER;
     }
-    return true;
+    taken = pos;
+    string = ent;
+    return walking;
+  }
+
+  // Goes LEVELS down from ent along the window's first bits when that node
+  // exists.
+  template <int LEVELS>
+  static void DescendWhereKnown(const WORD (&table)[MAX_CODES][1 << LEVELS], WORD& ent, uint64_t& window,
+                                size_t& pos) {
+    const WORD to = table[ent][window & ((1u << LEVELS) - 1)];
+    const int levels = to != 0 ? LEVELS : 0;
+    ent = to != 0 ? to : ent;
+    window >>= levels;
+    pos += static_cast<size_t>(levels);
   }
 
   Step TakePixel(WORD& ent, unsigned bit) {
@@ -247,33 +310,34 @@ struct TxImageGIF::TwoColorLZW {
   // the next code, or a full table starts again; ent becomes bit's root.
   // False when the hashing compressor has to take over.
   bool EndString(WORD& ent, unsigned bit) {
-    gif.output(ent);
+    gif->output(ent);
     const WORD parent = ent;
     ent = roots[bit];
-    if (gif.NextCode < MAX_CODES) return AddNode(parent, bit, gif.NextCode++);
+    if (gif->NextCode < MAX_CODES) return AddNode(parent, bit, gif->NextCode++);
     Restart();
-    gif.NextCode = first_code;
-    gif.ResetPending = 1;
-    gif.output(gif.WriterClearCode);
+    gif->NextCode = first_code;
+    gif->ResetPending = 1;
+    gif->output(gif->WriterClearCode);
     return true;
   }
 
   // The node reached from `from` by the eight pixels of bits (first in bit
-  // 0), or 0. A slot may hold a node of an earlier table or of another pair
-  // of the same slot: the node's own ancestor and bits decide.
+  // 0), or 0. A slot may hold a node of an earlier table or picture, or of
+  // another pair of the same slot: the node's own ancestor and bits decide.
   WORD Jump(WORD from, unsigned bits) const {
     const WORD to = jumps[JumpSlot(from, bits)];
-    const bool reached = to >= first_code && to < gif.NextCode && ancestors[to][JUMP - 1] == from && last_bits[to] == bits;
+    const bool reached =
+        to >= first_code && to < gif->NextCode && ancestors[to][JUMP - 1] == from && last_bits[to] == bits;
     return reached ? to : 0;
   }
 
   size_t JumpSlot(WORD from, unsigned bits) const {
-    return ((static_cast<uint32_t>(from) << 8 | bits) * 0x9E3779B1u) >> (32 - jump_slot_bits);
+    return ((static_cast<uint32_t>(from) << 8 | bits) * 0x9E3779B1u) >> (32 - JUMP_SLOT_BITS);
   }
 
   void Restart() {
     for (const WORD root : roots) {
-      child[root][0] = child[root][1] = 0;
+      ClearRows(root);
       std::fill(std::begin(ancestors[root]), std::end(ancestors[root]), NO_NODE);
       last_bits[root] = 0;
     }
@@ -282,63 +346,81 @@ struct TxImageGIF::TwoColorLZW {
 
   // False when the hashing compressor's table would leave greedy LZW.
   bool AddNode(WORD parent, unsigned bit, WORD code) {
-    child[parent][bit] = code;
-    child[code][0] = child[code][1] = 0;
+    ClearRows(code);
     ancestors[code][0] = parent;
     std::memcpy(&ancestors[code][1], &ancestors[parent][0], (JUMP - 1) * sizeof(WORD));
     last_bits[code] = static_cast<BYTE>((last_bits[parent] >> 1) | (bit << (JUMP - 1)));
+    Link<1>(child, code);
+    Link<2>(descendants2, code);
     const WORD top = ancestors[code][JUMP - 1];
     if (top != NO_NODE) jumps[JumpSlot(top, last_bits[code])] = code;
-    return HashStaysGreedy(parent, roots[bit]);
+    return HashStaysGreedy(parent, bit);
+  }
+
+  void ClearRows(WORD code) {
+    std::fill(std::begin(child[code]), std::end(child[code]), 0);
+    std::fill(std::begin(descendants2[code]), std::end(descendants2[code]), 0);
+  }
+
+  // Enters code in the row of its ancestor LEVELS up, under its last bits.
+  template <int LEVELS>
+  void Link(WORD (&table)[MAX_CODES][1 << LEVELS], WORD code) const {
+    const WORD above = ancestors[code][LEVELS - 1];
+    if (above != NO_NODE) table[above][last_bits[code] >> (JUMP - LEVELS)] = code;
   }
 
   // Slot 0 is the home of the key 0, the pair (0, 0), and of pairs whose
   // string code is 16 times their index. The key 0 stays reachable while it
   // is at home; another key taking slot 0 first ends that, when index 0 is
   // one of the pair.
-  bool HashStaysGreedy(WORD parent, int c) {
-    if (TxImageGIF::HashHome(c, parent) != 0 || (roots[0] != 0 && roots[1] != 0)) return true;
-    if (TxImageGIF::HashKey(c, parent) == 0) key_zero_home = true;
+  bool HashStaysGreedy(WORD parent, unsigned bit) {
+    if (parent != slot_zero_parents[bit] || (roots[0] != 0 && roots[1] != 0)) return true;
+    if (TxImageGIF::HashKey(roots[bit], parent) == 0) key_zero_home = true;
     return key_zero_home;
   }
 
   // Leaves the rest to the hashing compressor, which also ends the stream.
   void Finish(long long taken, WORD ent) {
-    const long width = gif.Header.biWidth;
-    gif.PixelsLeft = total - taken;
-    gif.CursorX = static_cast<LONG>(taken % width);
-    gif.CursorY = static_cast<LONG>(gif.Header.biHeight - 1 - taken / width);
-    if (gif.PixelsLeft > 0) FillHashTable();
-    gif.ContinueHashedLZW(ent);
+    const long width = gif->Header.biWidth;
+    gif->PixelsLeft = total - taken;
+    gif->CursorX = static_cast<LONG>(taken % width);
+    gif->CursorY = static_cast<LONG>(gif->Header.biHeight - 1 - taken / width);
+    if (gif->PixelsLeft > 0) FillHashTable();
+    gif->ContinueHashedLZW(ent);
   }
 
   // The hash table as the hashing compressor builds it: the codes of this
   // table inserted in the order they were made.
   void FillHashTable() {
-    gif.cl_hash();
-    for (WORD code = first_code; code < gif.NextCode; ++code) {
+    gif->cl_hash();
+    for (WORD code = first_code; code < gif->NextCode; ++code) {
       const int c = roots[last_bits[code] >> (JUMP - 1)];
       const WORD parent = ancestors[code][0];
       int slot = 0;
-      gif.FindHashSlot(c, parent, slot);
-      gif.HashKeys[slot] = TxImageGIF::HashKey(c, parent);
-      gif.HashCodes[slot] = code;
+      gif->FindHashSlot(c, parent, slot);
+      gif->HashKeys[slot] = TxImageGIF::HashKey(c, parent);
+      gif->HashCodes[slot] = code;
     }
   }
 
-  TxImageGIF& gif;
-  const IndexPair pair;
-  const WORD roots[2];  // the codes of the two one-pixel strings
-  const long long total;
-  const int jump_slot_bits;
-  const std::unique_ptr<WORD[]> jumps;
+  TxImageGIF* gif = nullptr;
+  IndexPair pair{};
+  WORD roots[2] = {};  // the codes of the two one-pixel strings
+  // The string whose pair with a root's index has its home at slot 0.
+  LONG slot_zero_parents[2] = {};
+  long long total = 0;
   WORD first_code = 0;
   bool key_zero_home = false;
-  WORD child[MAX_CODES][2];
+  // The node 1 or 2 levels below n along bits (the first in bit 0), or 0.
+  WORD child[MAX_CODES][2] = {};
+  WORD descendants2[MAX_CODES][4] = {};
   // ancestors[n][k]: k + 1 levels above n.
-  WORD ancestors[MAX_CODES][JUMP];
+  WORD ancestors[MAX_CODES][JUMP] = {};
   // The last eight pixels of n's string, the last in bit 7.
-  BYTE last_bits[MAX_CODES];
+  BYTE last_bits[MAX_CODES] = {};
+  // A node eight levels below another, in the slot of that one and the bits
+  // between them.
+  WORD jumps[1 << JUMP_SLOT_BITS] = {};
   BYTE packed[PACKED_BYTES] = {};
 };
 
@@ -351,9 +433,17 @@ bool TxImageGIF::compressTwoColorLZW(int init_bits, TxFile* outfile) {
                        scratch.get());
   IndexPair pair{};
   if (!FindIndexPair(rows, pair)) return false;
-  std::unique_ptr<TwoColorLZW> lzw(new (std::nothrow) TwoColorLZW(*this, pair));
-  if (!lzw || !lzw->jumps) return false;
+  // The tables are kept per thread, as the PNG writer keeps its memory: a
+  // program writing picture after picture neither allocates nor faults them
+  // in again. They are zeroed once; later pictures read only entries they
+  // wrote themselves or check against their own table.
+  thread_local std::unique_ptr<TwoColorLZW> kept;
+  std::unique_ptr<TwoColorLZW> lzw = std::move(kept);
+  if (!lzw) lzw.reset(new (std::nothrow) TwoColorLZW());
+  if (!lzw) return false;
   StartCompressor(init_bits, outfile);
+  lzw->Begin(*this, pair);
   lzw->Run(rows);
+  kept = std::move(lzw);
   return true;
 }

@@ -16,6 +16,26 @@ constexpr int HASH_SHIFT = 4;  // 8 minus the doublings of 5003 up to 65536
 
 constexpr LONG max_code(int bits) { return (1 << bits) - 1; }
 
+// Open addressing with double hashing over size slots (a prime), -1 marking
+// a free one. True with the slot of key, or false with the slot where it
+// goes. A probe stops at a key of 0 as at a free slot: the pair (0, 0) placed
+// away from its home can hide a key beyond it, which then gets a second code;
+// the stream stays valid.
+bool probe_slot(const LONG* keys, int size, LONG key, int home, int& slot) {
+  int i = home;
+  slot = i;
+  if (keys[i] == key) return true;
+  if (keys[i] < 0) return false;
+  const int step = i == 0 ? 1 : size - i;
+  do {
+    i -= step;
+    if (i < 0) i += size;
+    slot = i;
+    if (keys[i] == key) return true;
+  } while (keys[i] > 0);
+  return false;
+}
+
 }  // namespace
 
 void TxImageGIF::StartCompressor(int init_bits, TxFile* outfile) {
@@ -55,7 +75,7 @@ void TxImageGIF::ContinueHashedLZW(LONG ent) {
   while ((c = GifNextPixel()) != -1) {
     const LONG key = HashKey(c, ent);
     int i = 0;
-    if (FindHashSlot(c, ent, i)) {
+    if (probe_slot(HashKeys, HASH_SIZE, key, HashHome(c, ent), i)) {
       ent = HashCodes[i];
       continue;
     }
@@ -79,24 +99,8 @@ LONG TxImageGIF::HashKey(int c, LONG ent) { return (static_cast<LONG>(c) << MAX_
 
 int TxImageGIF::HashHome(int c, LONG ent) { return (c << HASH_SHIFT) ^ ent; }
 
-// Open addressing with double hashing. True with the slot of (c, ent), or
-// false with the slot where it goes. A probe stops at a key of 0 as at a
-// free slot: the pair (0, 0) placed away from slot 0 can hide a key beyond
-// it, which then gets a second code; the stream stays valid.
 bool TxImageGIF::FindHashSlot(int c, LONG ent, int& slot) const {
-  const LONG key = HashKey(c, ent);
-  int i = HashHome(c, ent);
-  slot = i;
-  if (HashKeys[i] == key) return true;
-  if (HashKeys[i] < 0) return false;
-  const int step = i == 0 ? 1 : HASH_SIZE - i;
-  do {
-    i -= step;
-    if (i < 0) i += HASH_SIZE;
-    slot = i;
-    if (HashKeys[i] == key) return true;
-  } while (HashKeys[i] > 0);
-  return false;
+  return probe_slot(HashKeys, HASH_SIZE, HashKey(c, ent), HashHome(c, ent), slot);
 }
 
 // Every pixel becomes its own code; the table is counted as an LZW reader

@@ -273,10 +273,10 @@ struct TxImageGIF::TwoColorLZW {
         pos += JUMP;
         continue;
       }
-      DescendWhereKnown<2>(descendants2, ent, window, pos);
-      DescendWhereKnown<2>(descendants2, ent, window, pos);
-      DescendWhereKnown<2>(descendants2, ent, window, pos);
-      DescendWhereKnown<1>(child, ent, window, pos);
+      Descend(nodes[ent].descendants2[window & 3], 2, ent, window, pos);
+      Descend(nodes[ent].descendants2[window & 3], 2, ent, window, pos);
+      Descend(nodes[ent].descendants2[window & 3], 2, ent, window, pos);
+      Descend(nodes[ent].child[window & 1], 1, ent, window, pos);
       ++pos;
       walking = TakePixel(ent, window & 1) != Step::HAND_OVER;
     }
@@ -285,20 +285,17 @@ struct TxImageGIF::TwoColorLZW {
     return walking;
   }
 
-  // Goes LEVELS down from ent along the window's first bits when that node
-  // exists.
-  template <int LEVELS>
-  static void DescendWhereKnown(const WORD (&table)[MAX_CODES][1 << LEVELS], WORD& ent, uint64_t& window,
-                                size_t& pos) {
-    const WORD to = table[ent][window & ((1u << LEVELS) - 1)];
-    const int levels = to != 0 ? LEVELS : 0;
-    ent = to != 0 ? to : ent;
+  // Goes down to `to`, levels below ent along the window's first bits, when
+  // that node exists (is not 0).
+  static void Descend(WORD to, int levels, WORD& ent, uint64_t& window, size_t& pos) {
+    if (to == 0) return;
+    ent = to;
     window >>= levels;
     pos += static_cast<size_t>(levels);
   }
 
   Step TakePixel(WORD& ent, unsigned bit) {
-    const WORD next = child[ent][bit];
+    const WORD next = nodes[ent].child[bit];
     if (next != 0) {
       ent = next;
       return Step::EXTENDED;
@@ -326,8 +323,8 @@ struct TxImageGIF::TwoColorLZW {
   // another pair of the same slot: the node's own ancestor and bits decide.
   WORD Jump(WORD from, unsigned bits) const {
     const WORD to = jumps[JumpSlot(from, bits)];
-    const bool reached =
-        to >= first_code && to < gif->NextCode && ancestors[to][JUMP - 1] == from && last_bits[to] == bits;
+    const bool reached = to >= first_code && to < gif->NextCode && nodes[to].ancestors[JUMP - 1] == from &&
+                         nodes[to].last_bits == bits;
     return reached ? to : 0;
   }
 
@@ -337,36 +334,29 @@ struct TxImageGIF::TwoColorLZW {
 
   void Restart() {
     for (const WORD root : roots) {
-      ClearRows(root);
-      std::fill(std::begin(ancestors[root]), std::end(ancestors[root]), NO_NODE);
-      last_bits[root] = 0;
+      nodes[root] = Node{};
+      std::fill(std::begin(nodes[root].ancestors), std::end(nodes[root].ancestors), NO_NODE);
     }
     key_zero_home = false;
   }
 
   // False when the hashing compressor's table would leave greedy LZW.
+  // Enters the node in the rows of its parent, its grandparent and its
+  // ancestor eight levels up. False when the hashing compressor's table
+  // would leave greedy LZW.
   bool AddNode(WORD parent, unsigned bit, WORD code) {
-    ClearRows(code);
-    ancestors[code][0] = parent;
-    std::memcpy(&ancestors[code][1], &ancestors[parent][0], (JUMP - 1) * sizeof(WORD));
-    last_bits[code] = static_cast<BYTE>((last_bits[parent] >> 1) | (bit << (JUMP - 1)));
-    Link<1>(child, code);
-    Link<2>(descendants2, code);
-    const WORD top = ancestors[code][JUMP - 1];
-    if (top != NO_NODE) jumps[JumpSlot(top, last_bits[code])] = code;
+    Node& node = nodes[code];
+    const Node& above = nodes[parent];
+    node = Node{};
+    node.ancestors[0] = parent;
+    std::memcpy(&node.ancestors[1], &above.ancestors[0], (JUMP - 1) * sizeof(WORD));
+    node.last_bits = static_cast<BYTE>((above.last_bits >> 1) | (bit << (JUMP - 1)));
+    nodes[parent].child[bit] = code;
+    const WORD grandparent = node.ancestors[1];
+    if (grandparent != NO_NODE) nodes[grandparent].descendants2[node.last_bits >> (JUMP - 2)] = code;
+    const WORD top = node.ancestors[JUMP - 1];
+    if (top != NO_NODE) jumps[JumpSlot(top, node.last_bits)] = code;
     return HashStaysGreedy(parent, bit);
-  }
-
-  void ClearRows(WORD code) {
-    std::fill(std::begin(child[code]), std::end(child[code]), 0);
-    std::fill(std::begin(descendants2[code]), std::end(descendants2[code]), 0);
-  }
-
-  // Enters code in the row of its ancestor LEVELS up, under its last bits.
-  template <int LEVELS>
-  void Link(WORD (&table)[MAX_CODES][1 << LEVELS], WORD code) const {
-    const WORD above = ancestors[code][LEVELS - 1];
-    if (above != NO_NODE) table[above][last_bits[code] >> (JUMP - LEVELS)] = code;
   }
 
   // Slot 0 is the home of the key 0, the pair (0, 0), and of pairs whose
@@ -394,8 +384,8 @@ struct TxImageGIF::TwoColorLZW {
   void FillHashTable() {
     gif->cl_hash();
     for (WORD code = first_code; code < gif->NextCode; ++code) {
-      const int c = roots[last_bits[code] >> (JUMP - 1)];
-      const WORD parent = ancestors[code][0];
+      const int c = roots[nodes[code].last_bits >> (JUMP - 1)];
+      const WORD parent = nodes[code].ancestors[0];
       int slot = 0;
       gif->FindHashSlot(c, parent, slot);
       gif->HashKeys[slot] = TxImageGIF::HashKey(c, parent);
@@ -411,13 +401,17 @@ struct TxImageGIF::TwoColorLZW {
   long long total = 0;
   WORD first_code = 0;
   bool key_zero_home = false;
-  // The node 1 or 2 levels below n along bits (the first in bit 0), or 0.
-  WORD child[MAX_CODES][2] = {};
-  WORD descendants2[MAX_CODES][4] = {};
-  // ancestors[n][k]: k + 1 levels above n.
-  WORD ancestors[MAX_CODES][JUMP] = {};
-  // The last eight pixels of n's string, the last in bit 7.
-  BYTE last_bits[MAX_CODES] = {};
+  // What a walk and a new node read of a node, in one half cache line.
+  struct alignas(32) Node {
+    // The node 1 or 2 levels below along bits (the first in bit 0), or 0.
+    WORD child[2];
+    WORD descendants2[4];
+    // ancestors[k]: k + 1 levels above; NO_NODE above the root.
+    WORD ancestors[JUMP];
+    // The last eight pixels of the node's string, the last in bit 7.
+    BYTE last_bits;
+  };
+  Node nodes[MAX_CODES] = {};
   // A node eight levels below another, in the slot of that one and the bits
   // between them.
   WORD jumps[1 << JUMP_SLOT_BITS] = {};

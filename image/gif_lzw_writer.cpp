@@ -21,11 +21,8 @@ constexpr LONG max_code(int bits) { return (1 << bits) - 1; }
 // goes. A probe stops at a key of 0 as at a free slot: the pair (0, 0) placed
 // away from its home can hide a key beyond it, which then gets a second code;
 // the stream stays valid.
-bool probe_slot(const LONG* keys, int size, LONG key, int home, int& slot) {
+bool probe_past_home(const LONG* keys, int size, LONG key, int home, int& slot) {
   int i = home;
-  slot = i;
-  if (keys[i] == key) return true;
-  if (keys[i] < 0) return false;
   const int step = i == 0 ? 1 : size - i;
   do {
     i -= step;
@@ -34,6 +31,14 @@ bool probe_slot(const LONG* keys, int size, LONG key, int home, int& slot) {
     if (keys[i] == key) return true;
   } while (keys[i] > 0);
   return false;
+}
+
+// Most searches end at the home slot; this part is inlined in the loop.
+inline bool probe_slot(const LONG* keys, int size, LONG key, int home, int& slot) {
+  slot = home;
+  if (keys[home] == key) return true;
+  if (keys[home] < 0) return false;
+  return probe_past_home(keys, size, key, home, slot);
 }
 
 }  // namespace

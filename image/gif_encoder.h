@@ -10,9 +10,10 @@
 // the mosaic form reassembled into one 24-bit image.
 //
 // One class over several sources: gif_encoder.cpp (settings, blocks, mosaic,
-// animation), gif_lzw_writer.cpp, gif_rle_writer.cpp, gif_decoder.cpp (blocks,
-// extensions, frames) and gif_lzw_reader.cpp; gif_screen.cpp composes the
-// frames.
+// animation), gif_lzw_writer.cpp, gif_lzw_two_colour.cpp (the LZW writer's
+// road for pictures of two indices), gif_rle_writer.cpp, gif_decoder.cpp
+// (blocks, extensions, frames) and gif_lzw_reader.cpp; gif_screen.cpp
+// composes the frames.
 #pragma once
 
 #include <cstdio>
@@ -120,6 +121,11 @@ class TRESSLIN_API TxImageGIF : public TxImage {
   void Putword(int value, TxFile* stream);
 
   void compressLZW(int init_bits, TxFile* outfile);
+  // The two roads of compressLZW, which write the same bytes: the hashing
+  // compressor for any picture, and a trie for pictures whose pixels use at
+  // most two indices (false, nothing written, for others).
+  void compressHashedLZW(int init_bits, TxFile* outfile);
+  bool compressTwoColorLZW(int init_bits, TxFile* outfile);
   void compressNONE(int init_bits, TxFile* outfile);
   void compressRLE(int init_bits, TxFile* outfile);
   void output(int code);
@@ -223,6 +229,16 @@ class TRESSLIN_API TxImageGIF : public TxImage {
   bool CheckFrames(TxFile* stream, TxImage** images, int count);
   void WriteColorTable(TxFile* stream);
   void StartCompressor(int init_bits, TxFile* outfile);
+  // The hashing compressor from the pixel cursor on, with ent the string
+  // taken so far; it writes the rest of the codes and the end code.
+  void ContinueHashedLZW(LONG ent);
+  static LONG HashKey(int c, LONG ent);
+  // The slot where the search for the pair (c, ent) starts.
+  static int HashHome(int c, LONG ent);
+  // True with the slot of the pair (c, ent), or false with where it goes.
+  bool FindHashSlot(int c, LONG ent, int& slot) const;
+  // The two-colour road's tables and pixels.
+  struct TwoColorLZW;
 
   // What one frame's extensions set, saved while frames are counted.
   struct FrameSettings {

@@ -1,0 +1,443 @@
+// The LZW writer's road for pictures whose pixels use at most two palette
+// indices, as barcodes do. It writes exactly the codes of the hashing
+// compressor, which is greedy LZW: the string taken so far grows by the next
+// pixel while that pair is in the table; an unknown pair sends the string's
+// code and becomes the next code. With two indices a string has at most two
+// extensions, so the table is a binary trie indexed by code. The pixels are
+// packed one bit each (0 for the first pixel's index, 1 for the other) and
+// the walk takes eight at a time, through a table of jumps from a node to
+// its descendant eight levels down.
+//
+// The hashing compressor stops a probe at the key of the pair (0, 0) as at a
+// free slot, so its table can leave greedy LZW once that key has to live
+// away from its home, slot 0. Before that can happen this road hands the
+// hashing compressor the table it would hold, and lets it finish.
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "image/gif_encoder.h"
+#include "image/gif_format.h"
+
+using namespace gif_format;
+
+static_assert(std::endian::native == std::endian::little, "eight indices are read as one 64-bit number");
+
+namespace {
+
+constexpr int JUMP = 8;           // pixels taken by one jump
+constexpr WORD NO_NODE = 0xFFFF;  // the ancestors of a root
+constexpr int JUMP_SLOT_BITS = 15;
+constexpr long MAX_ROW = 65535;  // the widest GIF picture
+// The packed pixels hold a whole row after the few bits left from before.
+constexpr size_t PACKED_BITS = 2 * (MAX_ROW + 1);
+static_assert(PACKED_BITS >= MAX_ROW + JUMP);
+constexpr size_t PACKED_BYTES = PACKED_BITS / 8 + 9;  // a window loads 8 bytes, an append 9
+
+constexpr uint64_t EACH_BYTE = 0x0101010101010101ULL;
+constexpr uint64_t LOW_SEVEN_BITS = 0x7F7F7F7F7F7F7F7FULL;
+constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
+// Multiplying bytes of 0 or 1 by this gathers them in the top byte, byte i
+// at bit 56 + i; the partial products never overlap, so nothing carries.
+constexpr uint64_t GATHER = 0x0102040810204080ULL;
+
+// The top bit of every byte of group that is not 0.
+uint64_t NonZeroBytes(uint64_t group) { return (((group & LOW_SEVEN_BITS) + LOW_SEVEN_BITS) | group) & HIGH_BITS; }
+
+// Bit i set where byte i of group differs from value.
+unsigned DifferenceBits(uint64_t group, BYTE value) {
+  return static_cast<unsigned>(((NonZeroBytes(group ^ (EACH_BYTE * value)) >> 7) * GATHER) >> 56);
+}
+
+// Eight indices of a row from x on, index i in byte i, or the fewer left at
+// its end, with 0 after them.
+struct Group {
+  uint64_t indices = 0;
+  int count = 0;
+  unsigned Mask() const { return (1u << count) - 1; }
+  uint64_t ByteMask() const { return count == JUMP ? ~uint64_t{0} : (uint64_t{1} << (8 * count)) - 1; }
+};
+
+Group LoadGroup(const BYTE* row, long x, long width) {
+  Group group;
+  if (width - x >= JUMP) {
+    group.count = JUMP;
+    std::memcpy(&group.indices, row + x, JUMP);
+  } else {
+    group.count = static_cast<int>(width - x);
+    std::memcpy(&group.indices, row + x, static_cast<size_t>(group.count));
+  }
+  return group;
+}
+
+// The picture's palette indices a row at a time, top row first, one byte a
+// pixel, as GifNextPixel reads them: all 0 without a palette.
+class IndexRows {
+ public:
+  IndexRows(const BYTE* bits, long width, long height, size_t stride, int depth, bool indexed, BYTE* scratch)
+      : bits_(bits), width_(width), height_(height), stride_(stride), depth_(indexed ? depth : 0),
+        scratch_(scratch) {}
+
+  long Width() const { return width_; }
+  long Height() const { return height_; }
+
+  // scratch holds the row of a 1- or 4-bit picture until the next call.
+  const BYTE* Row(long top_row) const {
+    const BYTE* row = bits_ + static_cast<size_t>(height_ - 1 - top_row) * stride_;
+    switch (depth_) {
+      case 8:
+        return row;
+      case 4:
+        for (long x = 0; x < width_; ++x) {
+          scratch_[x] = static_cast<BYTE>((row[x >> 1] >> ((x & 1) != 0 ? 0 : 4)) & 0x0F);
+        }
+        return scratch_;
+      case 1:
+        for (long x = 0; x < width_; ++x) scratch_[x] = static_cast<BYTE>((row[x >> 3] >> (7 - (x & 7))) & 0x01);
+        return scratch_;
+      default:
+        return scratch_;  // zeros
+    }
+  }
+
+ private:
+  const BYTE* bits_;
+  long width_;
+  long height_;
+  size_t stride_;
+  int depth_;
+  BYTE* scratch_;
+};
+
+// The first pixel's index, and the other one (the same for a picture of one).
+struct IndexPair {
+  BYTE first;
+  BYTE other;
+};
+
+// The first index of the row other than value, or value.
+BYTE FirstOtherThan(const BYTE* row, long width, BYTE value) {
+  for (long x = 0; x < width; x += JUMP) {
+    const Group group = LoadGroup(row, x, width);
+    const uint64_t others = NonZeroBytes(group.indices ^ (EACH_BYTE * value)) & group.ByteMask();
+    if (others != 0) return row[x + std::countr_zero(others) / 8];
+  }
+  return value;
+}
+
+bool HasThirdIndex(const BYTE* row, long width, IndexPair pair) {
+  uint64_t strangers = 0;
+  for (long x = 0; x < width; x += JUMP) {
+    const Group group = LoadGroup(row, x, width);
+    strangers |= NonZeroBytes(group.indices ^ (EACH_BYTE * pair.first)) &
+                 NonZeroBytes(group.indices ^ (EACH_BYTE * pair.other)) & group.ByteMask();
+  }
+  return strangers != 0;
+}
+
+// False when the picture has a third index.
+bool FindIndexPair(const IndexRows& rows, IndexPair& pair) {
+  pair.first = pair.other = rows.Row(0)[0];
+  for (long r = 0; r < rows.Height(); ++r) {
+    const BYTE* row = rows.Row(r);
+    if (pair.other == pair.first) pair.other = FirstOtherThan(row, rows.Width(), pair.first);
+    if (HasThirdIndex(row, rows.Width(), pair)) return false;
+  }
+  return true;
+}
+
+// The pixels as a bit string, first pixel in bit 0: 0 for the first index,
+// 1 for the other. Filled from the rows a buffer at a time.
+class PackedPixels {
+ public:
+  PackedPixels(const IndexRows& rows, BYTE first, BYTE* buffer) : rows_(rows), first_(first), buffer_(buffer) {}
+
+  size_t Filled() const { return filled_; }
+  // Pixels taken before bit pos of the buffer.
+  long long Taken(size_t pos) const { return taken_ + static_cast<long long>(pos); }
+
+  // Bits pos to pos + 63; those from Filled() on mean nothing.
+  uint64_t Window(size_t pos) const {
+    uint64_t window = 0;
+    std::memcpy(&window, buffer_ + (pos >> 3), sizeof window);
+    return window >> (pos & 7);
+  }
+
+  // Moves the bits from pos on (fewer than a jump) to the start and appends
+  // as many rows as fit; pos becomes 0. False when no row is left.
+  bool Refill(size_t& pos) {
+    if (next_row_ == rows_.Height()) return false;
+    const auto kept = static_cast<int>(filled_ - pos);
+    const auto bits = static_cast<unsigned>(Window(pos) & ((1u << kept) - 1));
+    taken_ += static_cast<long long>(pos);
+    filled_ = 0;
+    Append(bits, kept);
+    while (next_row_ < rows_.Height() && filled_ + static_cast<size_t>(rows_.Width()) <= PACKED_BITS) {
+      AppendRow(rows_.Row(next_row_++));
+    }
+    pos = 0;
+    return true;
+  }
+
+ private:
+  // Up to 64 bits at Filled(); the bits after it are overwritten.
+  void Append(uint64_t bits, int count) {
+    const size_t byte = filled_ >> 3;
+    const unsigned shift = filled_ & 7;
+    uint64_t word = 0;
+    std::memcpy(&word, buffer_ + byte, sizeof word);
+    word = (word & ((uint64_t{1} << shift) - 1)) | (bits << shift);
+    std::memcpy(buffer_ + byte, &word, sizeof word);
+    if (shift != 0) buffer_[byte + sizeof word] = static_cast<BYTE>(bits >> (64 - shift));
+    filled_ += static_cast<size_t>(count);
+  }
+
+  // Eight groups at a time go in as one 64-bit append.
+  void AppendRow(const BYTE* row) {
+    uint64_t bits = 0;
+    int count = 0;
+    for (long x = 0; x < rows_.Width(); x += JUMP) {
+      const Group group = LoadGroup(row, x, rows_.Width());
+      bits |= static_cast<uint64_t>(DifferenceBits(group.indices, first_) & group.Mask()) << count;
+      count += group.count;
+      if (count == 64) {
+        Append(bits, count);
+        bits = 0;
+        count = 0;
+      }
+    }
+    if (count != 0) Append(bits, count);
+  }
+
+  const IndexRows& rows_;
+  BYTE first_;
+  BYTE* buffer_;
+  size_t filled_ = 0;
+  long long taken_ = 0;
+  long next_row_ = 0;
+};
+
+}  // namespace
+
+struct TxImageGIF::TwoColorLZW {
+  enum class Step { EXTENDED, ENDED, HAND_OVER };
+
+  // Takes on a picture whose pixels are those of the pair.
+  void Begin(TxImageGIF& picture, IndexPair indices) {
+    gif = &picture;
+    pair = indices;
+    roots[0] = pair.first;
+    roots[1] = pair.other;
+    for (int bit = 0; bit < 2; ++bit) slot_zero_parents[bit] = TxImageGIF::HashHome(roots[bit], 0);
+    total = gif->PixelsLeft;
+  }
+
+  void Run(const IndexRows& rows) {
+    first_code = static_cast<WORD>(gif->WriterClearCode + 2);
+    Restart();
+    gif->output(gif->WriterClearCode);
+    PackedPixels pixels(rows, pair.first, packed);
+    size_t pos = 0;
+    pixels.Refill(pos);
+    WORD ent = roots[0];
+    pos = 1;
+    do {
+      if (!WalkBuffer(pixels, pos, ent)) {
+        Finish(pixels.Taken(pos), ent);
+        return;
+      }
+    } while (pixels.Refill(pos));
+    while (pos < pixels.Filled()) {
+      ++pos;
+      if (TakePixel(ent, pixels.Window(pos - 1) & 1) == Step::HAND_OVER) break;
+    }
+    Finish(pixels.Taken(pos), ent);
+  }
+
+  // Walks while a whole jump is buffered; false when the hashing compressor
+  // has to take over. Where no jump goes on, the string ends within eight
+  // pixels: it goes down two levels at a time while that path exists (three
+  // times at most), then one, so the next pixel is the one that ends it.
+  bool WalkBuffer(const PackedPixels& pixels, size_t& taken, WORD& string) {
+    size_t pos = taken;
+    WORD ent = string;
+    bool walking = true;
+    while (walking && pos + JUMP <= pixels.Filled()) {
+      uint64_t window = pixels.Window(pos);
+      const WORD to = Jump(ent, window & 0xFF);
+      if (to != 0) {
+        ent = to;
+        pos += JUMP;
+        continue;
+      }
+      Descend(nodes[ent].descendants2[window & 3], 2, ent, window, pos);
+      Descend(nodes[ent].descendants2[window & 3], 2, ent, window, pos);
+      Descend(nodes[ent].descendants2[window & 3], 2, ent, window, pos);
+      Descend(nodes[ent].child[window & 1], 1, ent, window, pos);
+      ++pos;
+      walking = TakePixel(ent, window & 1) != Step::HAND_OVER;
+    }
+    taken = pos;
+    string = ent;
+    return walking;
+  }
+
+  // Goes down to `to`, levels below ent along the window's first bits, when
+  // that node exists (is not 0).
+  static void Descend(WORD to, int levels, WORD& ent, uint64_t& window, size_t& pos) {
+    if (to == 0) return;
+    ent = to;
+    window >>= levels;
+    pos += static_cast<size_t>(levels);
+  }
+
+  Step TakePixel(WORD& ent, unsigned bit) {
+    const WORD next = nodes[ent].child[bit];
+    if (next != 0) {
+      ent = next;
+      return Step::EXTENDED;
+    }
+    return EndString(ent, bit) ? Step::ENDED : Step::HAND_OVER;
+  }
+
+  // The string ent ends before bit: its code goes out and the pair becomes
+  // the next code, or a full table starts again; ent becomes bit's root.
+  // False when the hashing compressor has to take over.
+  bool EndString(WORD& ent, unsigned bit) {
+    gif->output(ent);
+    const WORD parent = ent;
+    ent = roots[bit];
+    if (gif->NextCode < MAX_CODES) return AddNode(parent, bit, gif->NextCode++);
+    Restart();
+    gif->NextCode = first_code;
+    gif->ResetPending = 1;
+    gif->output(gif->WriterClearCode);
+    return true;
+  }
+
+  // The node reached from `from` by the eight pixels of bits (first in bit
+  // 0), or 0. A slot may hold a node of an earlier table or picture, or of
+  // another pair of the same slot: the node's own ancestor and bits decide.
+  WORD Jump(WORD from, unsigned bits) const {
+    const WORD to = jumps[JumpSlot(from, bits)];
+    const bool reached = to >= first_code && to < gif->NextCode && nodes[to].ancestors[JUMP - 1] == from &&
+                         nodes[to].last_bits == bits;
+    return reached ? to : 0;
+  }
+
+  size_t JumpSlot(WORD from, unsigned bits) const {
+    return ((static_cast<uint32_t>(from) << 8 | bits) * 0x9E3779B1u) >> (32 - JUMP_SLOT_BITS);
+  }
+
+  void Restart() {
+    for (const WORD root : roots) {
+      nodes[root] = Node{};
+      std::fill(std::begin(nodes[root].ancestors), std::end(nodes[root].ancestors), NO_NODE);
+    }
+    key_zero_home = false;
+  }
+
+  // False when the hashing compressor's table would leave greedy LZW.
+  // Enters the node in the rows of its parent, its grandparent and its
+  // ancestor eight levels up. False when the hashing compressor's table
+  // would leave greedy LZW.
+  bool AddNode(WORD parent, unsigned bit, WORD code) {
+    Node& node = nodes[code];
+    const Node& above = nodes[parent];
+    node = Node{};
+    node.ancestors[0] = parent;
+    std::memcpy(&node.ancestors[1], &above.ancestors[0], (JUMP - 1) * sizeof(WORD));
+    node.last_bits = static_cast<BYTE>((above.last_bits >> 1) | (bit << (JUMP - 1)));
+    nodes[parent].child[bit] = code;
+    const WORD grandparent = node.ancestors[1];
+    if (grandparent != NO_NODE) nodes[grandparent].descendants2[node.last_bits >> (JUMP - 2)] = code;
+    const WORD top = node.ancestors[JUMP - 1];
+    if (top != NO_NODE) jumps[JumpSlot(top, node.last_bits)] = code;
+    return HashStaysGreedy(parent, bit);
+  }
+
+  // Slot 0 is the home of the key 0, the pair (0, 0), and of pairs whose
+  // string code is 16 times their index. The key 0 stays reachable while it
+  // is at home; another key taking slot 0 first ends that, when index 0 is
+  // one of the pair.
+  bool HashStaysGreedy(WORD parent, unsigned bit) {
+    if (parent != slot_zero_parents[bit] || (roots[0] != 0 && roots[1] != 0)) return true;
+    if (TxImageGIF::HashKey(roots[bit], parent) == 0) key_zero_home = true;
+    return key_zero_home;
+  }
+
+  // Leaves the rest to the hashing compressor, which also ends the stream.
+  void Finish(long long taken, WORD ent) {
+    const long width = gif->Header.biWidth;
+    gif->PixelsLeft = total - taken;
+    gif->CursorX = static_cast<LONG>(taken % width);
+    gif->CursorY = static_cast<LONG>(gif->Header.biHeight - 1 - taken / width);
+    if (gif->PixelsLeft > 0) FillHashTable();
+    gif->ContinueHashedLZW(ent);
+  }
+
+  // The hash table as the hashing compressor builds it: the codes of this
+  // table inserted in the order they were made.
+  void FillHashTable() {
+    gif->cl_hash();
+    for (WORD code = first_code; code < gif->NextCode; ++code) {
+      const int c = roots[nodes[code].last_bits >> (JUMP - 1)];
+      const WORD parent = nodes[code].ancestors[0];
+      int slot = 0;
+      gif->FindHashSlot(c, parent, slot);
+      gif->HashKeys[slot] = TxImageGIF::HashKey(c, parent);
+      gif->HashCodes[slot] = code;
+    }
+  }
+
+  TxImageGIF* gif = nullptr;
+  IndexPair pair{};
+  WORD roots[2] = {};  // the codes of the two one-pixel strings
+  // The string whose pair with a root's index has its home at slot 0.
+  LONG slot_zero_parents[2] = {};
+  long long total = 0;
+  WORD first_code = 0;
+  bool key_zero_home = false;
+  // What a walk and a new node read of a node, in one half cache line.
+  struct alignas(32) Node {
+    // The node 1 or 2 levels below along bits (the first in bit 0), or 0.
+    WORD child[2];
+    WORD descendants2[4];
+    // ancestors[k]: k + 1 levels above; NO_NODE above the root.
+    WORD ancestors[JUMP];
+    // The last eight pixels of the node's string, the last in bit 7.
+    BYTE last_bits;
+  };
+  Node nodes[MAX_CODES] = {};
+  // A node eight levels below another, in the slot of that one and the bits
+  // between them.
+  WORD jumps[1 << JUMP_SLOT_BITS] = {};
+  BYTE packed[PACKED_BYTES] = {};
+};
+
+bool TxImageGIF::compressTwoColorLZW(int init_bits, TxFile* outfile) {
+  const long width = Header.biWidth;
+  if (PixelsLeft <= 0 || width <= 0 || width > MAX_ROW || Info.Bits == nullptr) return false;
+  std::unique_ptr<BYTE[]> scratch(new (std::nothrow) BYTE[static_cast<size_t>(width)]());
+  if (!scratch) return false;
+  const IndexRows rows(Info.Bits, width, Header.biHeight, Info.EffWidth, Header.biBitCount, Header.biClrUsed != 0,
+                       scratch.get());
+  IndexPair pair{};
+  if (!FindIndexPair(rows, pair)) return false;
+  // The tables are kept per thread, as the PNG writer keeps its memory: a
+  // program writing picture after picture neither allocates nor faults them
+  // in again. They are zeroed once; later pictures read only entries they
+  // wrote themselves or check against their own table.
+  thread_local std::unique_ptr<TwoColorLZW> kept;
+  std::unique_ptr<TwoColorLZW> lzw = std::move(kept);
+  if (!lzw) lzw.reset(new (std::nothrow) TwoColorLZW());
+  if (!lzw) return false;
+  StartCompressor(init_bits, outfile);
+  lzw->Begin(*this, pair);
+  lzw->Run(rows);
+  kept = std::move(lzw);
+  return true;
+}

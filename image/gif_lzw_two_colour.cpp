@@ -340,7 +340,6 @@ struct TxImageGIF::TwoColorLZW {
     key_zero_home = false;
   }
 
-  // False when the hashing compressor's table would leave greedy LZW.
   // Enters the node in the rows of its parent, its grandparent and its
   // ancestor eight levels up. False when the hashing compressor's table
   // would leave greedy LZW.

@@ -53,10 +53,10 @@ int create_sibling(const char* target, char (&name)[PATH_MAX + SUFFIX_ROOM]) {
   return -1;
 }
 
-// A path that names nothing yet is created exclusively and written; there
-// is no old file to keep, so no rename is needed. On failure the new file is
-// removed. A file that appears meanwhile is reported as EEXIST, and the
-// caller replaces it as an existing one.
+// A path that names nothing yet (not even a dangling link) is created
+// exclusively and written; there is no old file to keep, so no rename is
+// needed. On failure the new file is removed. Returns 0, or the error of the
+// creation: EEXIST when something has the name.
 int write_new_file(const char* path, const void* data, size_t size, ReplaceResult& result) {
   const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, FOPEN_MODE);
   if (fd < 0) return errno;
@@ -78,7 +78,12 @@ ReplaceResult write_in_place(const char* path, const void* data, size_t size) {
 }  // namespace
 
 ReplaceResult replace_file(const char* path, const void* data, size_t size) {
-  // A link is replaced by following it to its file; any other name is used
+  ReplaceResult created = ReplaceResult::OPEN_FAILED;
+  const int error = write_new_file(path, data, size, created);
+  if (error == 0) return created;
+  if (error != EEXIST) return ReplaceResult::OPEN_FAILED;
+  // Something has that name (a file, a link, a device). A link is replaced
+  // by following it to its file; any other name is used
   // as it is (a folder reached through a link holds the temporary file as
   // well as the target), which spares resolving every folder of the path.
   struct stat existing {};
@@ -92,14 +97,6 @@ ReplaceResult replace_file(const char* path, const void* data, size_t size) {
     std::strcpy(target, path);
   }
   if (exists && !S_ISREG(existing.st_mode)) return write_in_place(target, data, size);
-  if (!exists) {
-    ReplaceResult result = ReplaceResult::OPEN_FAILED;
-    const int error = write_new_file(target, data, size, result);
-    if (error == 0) return result;
-    if (error != EEXIST) return ReplaceResult::OPEN_FAILED;
-    exists = ::stat(target, &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode)) return write_in_place(target, data, size);
-  }
   // A file fopen could not open for writing is not replaced either.
   if (exists && ::access(target, W_OK) != 0) return ReplaceResult::OPEN_FAILED;
 

@@ -120,6 +120,12 @@ TEST(Save, ReplacesTheFileASymbolicLinkNames) {
   EXPECT_EQ(read_file(dir.file("real/inside.png")), encoded(image, FORMAT_PNG));
   ASSERT_EQ(::lstat(dir.file("linked").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
+  // A link to nothing is not a new name: it is replaced by the file.
+  ASSERT_EQ(::symlink(dir.file("nowhere").c_str(), dir.file("dangling.png").c_str()), 0);
+  ASSERT_TRUE(image.Save(dir.file("dangling.png").c_str(), FORMAT_PNG));
+  ASSERT_EQ(::lstat(dir.file("dangling.png").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(read_file(dir.file("dangling.png")), encoded(image, FORMAT_PNG));
 }
 
 TEST(Save, FailedWriteReturnsFalseAndLeavesTheOldFile) {

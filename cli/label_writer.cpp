@@ -116,10 +116,11 @@ const std::string& LabelWriter::staging_folder() {
   return staging_folder_;
 }
 
+// The path is looked at only when the picture was not written: a label that
+// is written costs no lookups of its own, and one that is not is reported
+// with the system's reason when the path is at fault.
 LabelResult LabelWriter::write(const EncodeRequest& request, const OutputTarget& target) {
   std::string shown = target.path == "-" ? "standard output" : target.path;
-  if (std::string reason = unwritable_reason(target); !reason.empty())
-    return {false, "cannot write " + shown + ": " + reason};
   PropertyList properties(request);
   AutomationClient service(object_);
   std::string file = target.path;
@@ -130,7 +131,10 @@ LabelResult LabelWriter::write(const EncodeRequest& request, const OutputTarget&
   LabelResult result = run_script(service, properties, file);
   std::string reason;
   if (result.written && target.staged && !deliver_staged(file, target, reason)) result = {false, reason};
-  if (!result.written) result.message = "cannot write " + shown + ": " + without_severity(result.message);
+  if (!result.written) {
+    const std::string path_fault = target.staged ? "" : unwritable_reason(target);
+    result.message = "cannot write " + shown + ": " + (path_fault.empty() ? without_severity(result.message) : path_fault);
+  }
   if (target.staged) ::unlink(file.c_str());
   return result;
 }

@@ -7,7 +7,8 @@
 # of each and the two ratios with their targets: at most 2x GNU barcode's
 # time per label, at least 20x faster than bwip-js. A peer that is not
 # installed (bwip-js under $BENCH_PEERS/node_modules, default bench/peers;
-# `barcode` on the PATH) is skipped.
+# `barcode` on the PATH) is skipped. tresslin and GNU barcode run RUNS times
+# each (3 by default), in turn, and their best runs are compared.
 set -euo pipefail
 build=${1:-build/release}
 peers=${BENCH_PEERS:-bench/peers}
@@ -32,14 +33,35 @@ per_label_ms() {
 }
 ratio() { awk -v a="$1" -v b="$2" -v f="$3" 'BEGIN { split(a, x, " "); split(b, y, " "); printf f, x[1] / y[1] }'; }
 
-echo "== batch road: $labels Code 128 labels as PNG files"
-ours=$(seconds "$build/tresslin" encode --module "$build/libtresslin.so" -s code128 \
-  --batch "$work/labels.csv" --output-template "$work/tresslin/label-{n}.png")
+# The faster of two "WALL CPU" figures.
+faster() { awk -v a="$1" -v b="$2" 'BEGIN { split(a, x, " "); split(b, y, " "); print (x[1] <= y[1] ? a : b) }'; }
+
+# One batch into a new folder; the folder is left for counting.
+tresslin_batch() {
+  rm -rf "$work/tresslin" && mkdir -p "$work/tresslin"
+  seconds "$build/tresslin" encode --module "$build/libtresslin.so" -s code128 \
+    --batch "$work/labels.csv" --output-template "$work/tresslin/label-{n}.png"
+}
+gnu_batch() { seconds barcode -e 128 -i "$work/texts.txt" -o "$work/out.ps"; }
+
+# The machine is shared: each side runs RUNS times, the two in turn, and
+# the best run of each is compared.
+runs=${RUNS:-3}
+have_barcode=$(command -v barcode > /dev/null && echo yes || true)
+echo "== batch road: $labels Code 128 labels as PNG files (best of $runs runs each, in turn)"
+ours="" gnu=""
+for ((run = 0; run < runs; ++run)); do
+  measured=$(tresslin_batch)
+  ours=$([ -z "$ours" ] && echo "$measured" || faster "$ours" "$measured")
+  if [ -n "$have_barcode" ]; then
+    measured=$(gnu_batch)
+    gnu=$([ -z "$gnu" ] && echo "$measured" || faster "$gnu" "$measured")
+  fi
+done
 written=$(find "$work/tresslin" -name '*.png' | wc -l)
 echo "tresslin encode --batch: $(per_label_ms "$ours") per label ($written files)"
 
-if command -v barcode > /dev/null; then
-  gnu=$(seconds barcode -e 128 -i "$work/texts.txt" -o "$work/out.ps")
+if [ -n "$have_barcode" ]; then
   echo "GNU barcode (one PostScript file): $(per_label_ms "$gnu") per label"
   echo "tresslin / GNU barcode: $(ratio "$ours" "$gnu" %.2f)x per label (target: at most 2x)"
 else

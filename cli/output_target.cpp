@@ -93,19 +93,25 @@ UsageError plan_output(const std::string& name, const OptionValue* format, Outpu
     return format->spelling + ": '" + format->value + "' is not one of png|gif|bmp|svg|eps";
   if (name == "-" && ::isatty(STDOUT_FILENO))
     return "standard output is a terminal; redirect it to a file or a program";
+  std::string_view given = extension(name);
+  PictureFormat by_extension = PictureFormat::PNG;
+  bool known = format_named(given, by_extension);
+  // A name whose own extension chooses the format is handed to the
+  // component as it is, and the component writes an existing device or pipe
+  // in place itself; only other names are looked at here (a batch writes
+  // thousands of new names).
+  if (!forced && known && name != "-") {
+    target.format = by_extension;
+    return {};
+  }
   if (name == "-" || existing_non_regular(name)) {
     target.staged = true;
     return {};
   }
-  std::string_view given = extension(name);
-  PictureFormat by_extension = PictureFormat::PNG;
-  bool known = format_named(given, by_extension);
   if (given.empty()) {
     target.path += std::string(".") + extension_of(target.format);
   } else if (forced) {
     target.staged = !known || by_extension != target.format;
-  } else if (known) {
-    target.format = by_extension;
   } else {
     return name + ": the extension ." + std::string(given) +
            " names no picture format; use .png, .gif, .bmp, .svg or .eps, or give --format";

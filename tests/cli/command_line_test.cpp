@@ -2,12 +2,14 @@
 // the exit status, fragments of its standard output and error, and the
 // files it writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -234,6 +236,24 @@ TEST_F(CommandLine, LinuxFileRules) {
   });
   EXPECT_FALSE(std::filesystem::exists(folder_.file("label.dat.png")));
   EXPECT_FALSE(std::filesystem::exists("/dev/null.png"));
+}
+
+// A pipe is written in place, in the format its name's extension chooses.
+TEST_F(CommandLine, APipeGetsThePictureItsNameAsksFor) {
+  const std::string pipe = folder_.file("pipe.gif");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] {
+    std::ifstream in(pipe, std::ios::binary);
+    received.assign(std::istreambuf_iterator<char>(in), {});
+  });
+  ProgramRun written = run({"encode", "-s", "20", "-d", "P", pipe});
+  reader.join();
+  EXPECT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(picture_signature(received), "GIF");
+  struct stat status {};
+  ASSERT_EQ(::stat(pipe.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 TEST_F(CommandLine, StandardInputAndOutput) {

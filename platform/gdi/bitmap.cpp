@@ -1,6 +1,8 @@
 #include "platform/gdi/bitmap.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <new>
 
 #include "platform/gdi/device_context.h"
@@ -22,10 +24,13 @@ std::vector<std::uint8_t>& spare_pixels() {
   return *spare;
 }
 
-std::vector<std::uint8_t> black_pixels(std::size_t size) {
+// Memory for size bytes of pixels: the spare when it is large enough, its
+// bytes left as they were (reused is then true), else new zeroed memory.
+std::vector<std::uint8_t> pixel_memory(std::size_t size, bool& reused) {
   std::vector<std::uint8_t> pixels;
-  if (spare_pixels().capacity() >= size) pixels.swap(spare_pixels());
-  pixels.assign(size, 0);
+  reused = spare_pixels().capacity() >= size;
+  if (reused) pixels.swap(spare_pixels());
+  pixels.resize(size);
   return pixels;
 }
 
@@ -79,8 +84,10 @@ Bitmap::Bitmap(int width, int height, int bits_per_pixel)
       width_(width),
       height_(height),
       bits_per_pixel_(bits_per_pixel),
-      stride_(static_cast<int>(row_bytes(width, bits_per_pixel))),
-      bytes_(black_pixels(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height))) {
+      stride_(static_cast<int>(row_bytes(width, bits_per_pixel))) {
+  bool reused = false;
+  bytes_ = pixel_memory(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height), reused);
+  if (reused) unpainted_.assign(static_cast<std::size_t>(height), 1);
   if (bits_per_pixel == MONOCHROME_BITS_PER_PIXEL) colors_ = {MONOCHROME_TABLE[0], MONOCHROME_TABLE[1]};
 }
 
@@ -92,8 +99,12 @@ Bitmap::Bitmap(const DibLayout& layout)
       stride_(static_cast<int>(dib_row_bytes(layout.width, layout.bits_per_pixel))),
       dib_section_(true),
       bottom_up_(!layout.top_down),
-      colors_(layout.colors),
-      bytes_(black_pixels(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(layout.height))) {}
+      colors_(layout.colors) {
+  // A section's bytes are handed out whole: they are cleared at once.
+  bool reused = false;
+  bytes_ = pixel_memory(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(layout.height), reused);
+  if (reused) std::fill(bytes_.begin(), bytes_.end(), std::uint8_t{0});
+}
 
 std::unique_ptr<Bitmap> Bitmap::device_copy(const Bitmap& source, int bits_per_pixel) {
   auto copy = std::make_unique<Bitmap>(source.width(), source.height(), bits_per_pixel);
@@ -147,7 +158,7 @@ bool Bitmap::uniform(COLORREF color) const {
 
 void Bitmap::fill(COLORREF color) {
   for (int x = 0; x < width_; ++x) set_pixel(x, 0, color);
-  for (int y = 1; y < height_; ++y) std::memcpy(row_start(y), row_start(0), stride_);
+  for (int y = 1; y < height_; ++y) std::memcpy(row_to_overwrite(y), row_start(0), stride_);
 }
 
 void Bitmap::fill_box(int left, int top, int right, int bottom, COLORREF color) {
@@ -163,12 +174,16 @@ void Bitmap::fill_box(int left, int top, int right, int bottom, COLORREF color) 
   // A bar a few pixels wide is stored pixel by pixel in every row; a wide
   // box copies its first row, which a call to memcpy does faster.
   const int stored_rows = span_bytes <= NARROW_SPAN_BYTES ? bottom : top + 1;
+  // Four bytes a pixel and no padding: a box as wide as the bitmap writes
+  // every byte of its rows.
+  const bool whole_rows = left == 0 && right == width_;
+  auto row = [&](int y) { return whole_rows ? row_to_overwrite(y) : row_start(y); };
   for (int y = top; y < stored_rows; ++y) {
-    std::uint8_t* span = row_start(y) + start;
+    std::uint8_t* span = row(y) + start;
     for (std::size_t offset = 0; offset < span_bytes; offset += 4) std::memcpy(span + offset, &stored, 4);
   }
   const std::uint8_t* first = row_start(top) + start;
-  for (int y = stored_rows; y < bottom; ++y) std::memcpy(row_start(y) + start, first, span_bytes);
+  for (int y = stored_rows; y < bottom; ++y) std::memcpy(row(y) + start, first, span_bytes);
 }
 
 void Bitmap::copy_box(const Bitmap& source, int source_x, int source_y, int x, int y, int width, int height) {
@@ -223,6 +238,7 @@ void Bitmap::copy_row_indices(int y, std::uint8_t* out) const {
 }
 
 void Bitmap::load_rows(const std::uint8_t* rows) {
+  unpainted_.clear();
   std::memcpy(bytes_.data(), rows, bytes_.size());
   for (int y = 0; y < height_; ++y) {
     std::uint8_t* row = row_start(y);

@@ -86,12 +86,11 @@ class Bitmap final : public GdiObject {
   void* bits() { return dib_section_ ? bytes_.data() : nullptr; }
   // Row y counted from the top of a device-dependent true-colour bitmap,
   // read in place by the palette reduction (ScreenBitmapRow) and copied
-  // whole by blits between such bitmaps.
+  // whole by blits between such bitmaps; the second form is for a caller
+  // about to write every byte of the row, which then need not be cleared.
   const std::uint8_t* screen_row(int y) const { return packed_screen_pixels() ? row_start(y) : nullptr; }
   std::uint8_t* screen_row(int y) { return packed_screen_pixels() ? row_start(y) : nullptr; }
-  const std::uint8_t* dib_row(int dib_row_number) const {
-    return bytes_.data() + static_cast<std::size_t>(dib_row_number) * stride_;
-  }
+  std::uint8_t* screen_row_to_overwrite(int y) { return packed_screen_pixels() ? row_to_overwrite(y) : nullptr; }
   bool contains(long long x, long long y) const {
     return x >= 0 && y >= 0 && x < width_ && y < height_;
   }
@@ -211,8 +210,26 @@ class Bitmap final : public GdiObject {
     int stored = bottom_up_ ? height_ - 1 - y : y;
     return static_cast<std::size_t>(stored) * stride_;
   }
-  const std::uint8_t* row_start(int y) const { return bytes_.data() + row_offset(y); }
-  std::uint8_t* row_start(int y) { return bytes_.data() + row_offset(y); }
+  const std::uint8_t* row_start(int y) const {
+    clear_if_unpainted(y);
+    return bytes_.data() + row_offset(y);
+  }
+  std::uint8_t* row_start(int y) {
+    clear_if_unpainted(y);
+    return bytes_.data() + row_offset(y);
+  }
+  // Row y for a caller that writes every byte of it.
+  std::uint8_t* row_to_overwrite(int y) {
+    if (!unpainted_.empty()) unpainted_[static_cast<std::size_t>(y)] = 0;
+    return bytes_.data() + row_offset(y);
+  }
+  // A row still holding the bytes of reused memory is black: it is cleared
+  // when first reached.
+  void clear_if_unpainted(int y) const {
+    if (unpainted_.empty() || unpainted_[static_cast<std::size_t>(y)] == 0) return;
+    std::memset(const_cast<std::uint8_t*>(bytes_.data()) + row_offset(y), 0, static_cast<std::size_t>(stride_));
+    unpainted_[static_cast<std::size_t>(y)] = 0;
+  }
 
   int width_;
   int height_;
@@ -222,4 +239,9 @@ class Bitmap final : public GdiObject {
   bool bottom_up_ = false;
   std::vector<RGBQUAD> colors_;
   std::vector<std::uint8_t> bytes_;
+  // For a device-dependent bitmap made in the memory of a released one: 1
+  // for each row (from the top) not reached since. Empty when every row is
+  // as it reads. Rows are cleared as they are reached rather than all at
+  // once, so a picture painted over whole rows never pays for clearing.
+  mutable std::vector<std::uint8_t> unpainted_;
 };

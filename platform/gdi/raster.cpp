@@ -111,7 +111,9 @@ void copy_stored_pixels(const DeviceContext& dc, Bitmap& target, SignedBox to, c
   const DrawBox box{to.x, to.y, to.x + to.width, to.y + to.height};
   for_each_visible_run(dc, target, box, [&](int y, int left, int right) {
     const std::uint8_t* source_row = read.screen_row(static_cast<int>(y - to.y + from.y));
-    std::memmove(target.screen_row(y) + 4 * static_cast<std::size_t>(left),
+    const bool whole_row = left == 0 && right == target.width();
+    std::memmove((whole_row ? target.screen_row_to_overwrite(y) : target.screen_row(y)) +
+                     4 * static_cast<std::size_t>(left),
                  source_row + 4 * static_cast<std::size_t>(left - to.x + from.x),
                  4 * static_cast<std::size_t>(right - left));
   });

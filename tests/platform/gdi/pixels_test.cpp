@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "tests/platform/gdi/canvas.h"
 
 namespace {
@@ -25,6 +28,67 @@ TEST(GdiBitmaps, CompatibleBitmapsAreBlackTrueColourAndDescribeThemselves) {
   EXPECT_EQ(GetPixel(memory, 4, 2), 0x000000u);
   SelectObject(memory, stock);
   DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+}
+
+// New bitmaps take the memory of released ones; they are black all the same,
+// whichever way they are read or partly painted first.
+TEST(GdiBitmaps, BitmapsInTheMemoryOfReleasedOnesAreBlack) {
+  HDC screen = GetDC(nullptr);
+  auto white_and_released = [&](int width, int height) {
+    Canvas canvas(width, height);  // filled white
+  };
+  auto all_black = [&](HBITMAP bitmap, int width, int height) {
+    std::vector<BYTE> rows(4 * static_cast<std::size_t>(width) * height, 0xAB);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    EXPECT_EQ(GetDIBits(screen, bitmap, 0, height, rows.data(), &info, DIB_RGB_COLORS), height);
+    return std::all_of(rows.begin(), rows.end(), [](BYTE b) { return b == 0; });
+  };
+  white_and_released(40, 30);
+  HBITMAP read_first = CreateCompatibleBitmap(screen, 40, 30);
+  EXPECT_TRUE(all_black(read_first, 40, 30));
+  DeleteObject(read_first);
+
+  // Painted in part first: whole rows, part of a row, one pixel; the rest
+  // stays black.
+  white_and_released(40, 30);
+  HBITMAP painted = CreateCompatibleBitmap(screen, 40, 30);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP previous = SelectObject(memory, painted);
+  const RECT band{0, 2, 40, 4};
+  const RECT part{5, 10, 9, 11};
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(memory, &band, red);
+  FillRect(memory, &part, red);
+  SetPixel(memory, 20, 20, RGB(0, 0, 255));
+  BitBlt(memory, 0, 25, 40, 2, memory, 0, 2, SRCCOPY);
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const bool in_red = (y >= 2 && y < 4) || (y >= 25 && y < 27) || (y == 10 && x >= 5 && x < 9);
+      const COLORREF expected = in_red ? RGB(255, 0, 0) : (x == 20 && y == 20 ? RGB(0, 0, 255) : 0);
+      ASSERT_EQ(GetPixel(memory, x, y), expected) << x << "," << y;
+    }
+  }
+  SelectObject(memory, previous);
+  DeleteObject(red);
+  DeleteObject(painted);
+
+  // A smaller bitmap, and a DIB section, in the same memory.
+  white_and_released(40, 30);
+  HBITMAP smaller = CreateCompatibleBitmap(screen, 7, 5);
+  EXPECT_TRUE(all_black(smaller, 7, 5));
+  DeleteObject(smaller);
+  white_and_released(40, 30);
+  BITMAPINFO section_info{};
+  section_info.bmiHeader = {sizeof(BITMAPINFOHEADER), 40, 30, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP section = CreateDIBSection(screen, &section_info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(section, nullptr);
+  const BYTE* bytes = static_cast<const BYTE*>(bits);
+  EXPECT_TRUE(std::all_of(bytes, bytes + 40 * 30 * 4, [](BYTE b) { return b == 0; }));
+  DeleteObject(section);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
 }

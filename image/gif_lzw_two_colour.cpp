@@ -6,7 +6,8 @@
 // extensions, so the table is a binary trie indexed by code. The pixels are
 // packed one bit each (0 for the first pixel's index, 1 for the other) and
 // the walk takes eight at a time, through a table of jumps from a node to
-// its descendant eight levels down.
+// its descendant eight levels down. A string that begins in the column where
+// an earlier one began, over the same pixels, is taken whole at once.
 //
 // The hashing compressor stops a probe at the key of the pair (0, 0) as at a
 // free slot, so its table can leave greedy LZW once that key has to live
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "image/gif_encoder.h"
 #include "image/gif_format.h"
@@ -233,6 +235,8 @@ struct TxImageGIF::TwoColorLZW {
     roots[1] = pair.other;
     for (int bit = 0; bit < 2; ++bit) slot_zero_parents[bit] = TxImageGIF::HashHome(roots[bit], 0);
     total = gif->PixelsLeft;
+    recalls.assign(static_cast<size_t>(gif->Header.biWidth), ColumnString{});
+    string_start = 0;
   }
 
   void Run(const IndexRows& rows) {
@@ -278,11 +282,47 @@ struct TxImageGIF::TwoColorLZW {
       Descend(nodes[ent].descendants2[window & 3], 2, ent, window, pos);
       Descend(nodes[ent].child[window & 1], 1, ent, window, pos);
       ++pos;
-      walking = TakePixel(ent, window & 1) != Step::HAND_OVER;
+      const WORD ended = ent;
+      const unsigned built_in = generation;
+      const Step step = TakePixel(ent, window & 1);
+      walking = step != Step::HAND_OVER;
+      if (step == Step::ENDED) RecallColumn(pixels, ended, built_in, pos, ent);
     }
     taken = pos;
     string = ent;
     return walking;
+  }
+
+  // A string ended and the next began at pos - 1. Rows of a picture often
+  // repeat, so the string that began last in the same column is tried
+  // first: while its table lasts its path is still there, and when the
+  // pixels from here match its pixels the walk takes it whole. The ended
+  // string is remembered for its own column.
+  void RecallColumn(const PackedPixels& pixels, WORD ended, unsigned built_in, size_t& pos, WORD& ent) {
+    const long long start = pixels.Taken(pos - 1);
+    const size_t width = recalls.size();
+    recalls[static_cast<size_t>(string_start) % width] = {string_start, start - string_start, ended, built_in};
+    string_start = start;
+    const ColumnString& seen = recalls[static_cast<size_t>(start) % width];
+    if (seen.generation != generation || seen.length < 2) return;
+    const long long from = seen.start - pixels.Taken(0);
+    const size_t here = pos - 1;
+    const auto length = static_cast<size_t>(seen.length);
+    if (from < 0 || here + length > pixels.Filled()) return;
+    if (!SameBits(pixels, static_cast<size_t>(from), here, length)) return;
+    ent = seen.node;
+    pos = here + length;
+  }
+
+  static bool SameBits(const PackedPixels& pixels, size_t a, size_t b, size_t count) {
+    constexpr size_t CHUNK = 56;  // a window holds at least 57 bits
+    for (; count > 0; a += CHUNK, b += CHUNK) {
+      const size_t bits = std::min(count, CHUNK);
+      const uint64_t mask = (uint64_t{1} << bits) - 1;
+      if (((pixels.Window(a) ^ pixels.Window(b)) & mask) != 0) return false;
+      count -= bits;
+    }
+    return true;
   }
 
   // Goes down to `to`, levels below ent along the window's first bits, when
@@ -333,6 +373,7 @@ struct TxImageGIF::TwoColorLZW {
   }
 
   void Restart() {
+    ++generation;
     for (const WORD root : roots) {
       nodes[root] = Node{};
       std::fill(std::begin(nodes[root].ancestors), std::end(nodes[root].ancestors), NO_NODE);
@@ -392,8 +433,20 @@ struct TxImageGIF::TwoColorLZW {
     }
   }
 
+  // The last string begun in a column of the picture: where it began, its
+  // length, its code, and the table it was made in.
+  struct ColumnString {
+    long long start = 0;
+    long long length = 0;
+    WORD node = 0;
+    unsigned generation = 0;
+  };
+
   TxImageGIF* gif = nullptr;
   IndexPair pair{};
+  std::vector<ColumnString> recalls;
+  long long string_start = 0;  // where the string being walked began
+  unsigned generation = 0;     // counts the tables begun
   WORD roots[2] = {};  // the codes of the two one-pixel strings
   // The string whose pair with a root's index has its home at slot 0.
   LONG slot_zero_parents[2] = {};

@@ -47,6 +47,8 @@ enum class Pattern {
   RANDOM,        // each pixel the second index with the given chance
   BARS,          // every row the same runs of 1 to 12 pixels, as a barcode
   LEAD_THEN_RANDOM,  // lead pixels of the second index, then random
+  FLAWED_BARS,   // barcode rows with pixels flipped by the given chance
+  BANDED_BARS,   // barcode rows, random ones in the middle third, as text
 };
 
 struct Case {
@@ -69,7 +71,9 @@ void paint(TxImage& image, const Case& c) {
   unsigned state = c.seed;
   std::vector<bool> bars(c.width);
   bool bar = false;
-  for (DWORD x = 0; c.pattern == Pattern::BARS && x < c.width;) {
+  const bool barred =
+      c.pattern == Pattern::BARS || c.pattern == Pattern::FLAWED_BARS || c.pattern == Pattern::BANDED_BARS;
+  for (DWORD x = 0; barred && x < c.width;) {
     for (unsigned run = 1 + next_random(state) % 12; run > 0 && x < c.width; --run) bars[x++] = bar;
     bar = !bar;
   }
@@ -77,7 +81,9 @@ void paint(TxImage& image, const Case& c) {
   for (DWORD top = 0; top < c.height; ++top) {
     for (DWORD x = 0; x < c.width; ++x, ++index) {
       bool one = static_cast<int>(next_random(state) % 100) < c.percent_one;
-      if (c.pattern == Pattern::BARS) one = bars[x];
+      const bool in_band = top >= c.height / 3 && top < 2 * c.height / 3;
+      if (c.pattern == Pattern::BARS || (c.pattern == Pattern::BANDED_BARS && !in_band)) one = bars[x];
+      if (c.pattern == Pattern::FLAWED_BARS) one = bars[x] != one;
       if (c.pattern == Pattern::LEAD_THEN_RANDOM && index < c.lead) one = true;
       image.SetPixelIndex(static_cast<long>(x), static_cast<long>(c.height - 1 - top), one ? c.one : c.zero);
     }
@@ -100,6 +106,8 @@ const Case cases[] = {
     {"indices 200 and 3, bars", 333, 40, 8, 200, 3, Pattern::BARS, 9, 0, 0},
     {"barcode rows", 568, 100, 8, 0, 1, Pattern::BARS, 10, 0, 0},
     {"barcode rows, wide", 3001, 300, 8, 1, 0, Pattern::BARS, 11, 0, 0},
+    {"barcode rows, flawed", 568, 100, 8, 0, 1, Pattern::FLAWED_BARS, 24, 1, 0},
+    {"barcode rows around a band of text", 568, 150, 8, 0, 1, Pattern::BANDED_BARS, 25, 30, 0},
     {"one index", 97, 31, 8, 5, 5, Pattern::RANDOM, 12, 50, 0},
     {"1 bit, one index", 64, 64, 1, 1, 1, Pattern::RANDOM, 13, 50, 0},
     {"1 bit, random", 301, 157, 1, 0, 1, Pattern::RANDOM, 14, 50, 0},

@@ -34,7 +34,6 @@ struct Note {
   std::string text;
 };
 
-
 const OptionSpec* column_option(const std::string& name) {
   for (const char* run_option : RUN_OPTIONS)
     if (name == run_option) return nullptr;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -83,7 +84,11 @@ class BitmapRows {
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), static_cast<LONG>(width_), static_cast<LONG>(height_), 1, 32,
                       BI_RGB, 0, 0, 0, 0, 0};
-    copy_.resize(pixel_bytes * width_ * height_);
+    try {
+      copy_.resize(pixel_bytes * width_ * height_);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
     HDC screen = GetDC(nullptr);
     const bool copied = GetDIBits(screen, bitmap_, 0, height_, copy_.data(), &info, DIB_RGB_COLORS) ==
                         static_cast<int>(height_);
@@ -160,12 +165,17 @@ void write_indices(const RowIndices& indices, DWORD width, TxImage& indexed) {
 }
 
 // The indexed image of the rows, in made (the resolution and options are
-// the caller's to set); false past 256 colours. One pass reads the rows.
+// the caller's to set); false past 256 colours or when memory runs short.
+// One pass reads the rows.
 template <class Rows>
 bool index_rows(const Rows& rows, TxImage& made, WORD least_bpp, DWORD format) {
   ColorTable colors;
   RowIndices indices;
-  if (!gather_indices(rows, colors, indices)) return false;
+  try {
+    if (!gather_indices(rows, colors, indices)) return false;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   const std::vector<RGBQUAD>& palette = colors.palette();
   if (made.Create(rows.width(), rows.height(), fewest_bpp(palette.size(), least_bpp), format) == nullptr) {
     return false;

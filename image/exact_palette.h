@@ -15,6 +15,6 @@ bool MakeExactPaletteImage(const TxImage& source, TxImage& indexed, WORD least_b
 
 // The same for a bitmap of the drawing surface, read a row at a time, so
 // that no true-colour copy of the picture is made: the image CreateFromHBITMAP
-// would give, reduced. False (indexed untouched) for an invalid bitmap or
-// one of more than 256 colours.
+// would give, reduced. False (indexed untouched) for an invalid bitmap, one
+// of more than 256 colours, or when memory runs short.
 bool MakeExactPaletteImage(HBITMAP bitmap, TxImage& indexed, WORD least_bpp = 1);

@@ -227,16 +227,22 @@ class PackedPixels {
 struct TxImageGIF::TwoColorLZW {
   enum class Step { EXTENDED, ENDED, HAND_OVER };
 
-  // Takes on a picture whose pixels are those of the pair.
-  void Begin(TxImageGIF& picture, IndexPair indices) {
+  // Takes on a picture whose pixels are those of the pair; false when the
+  // memory for its columns cannot be had.
+  bool Begin(TxImageGIF& picture, IndexPair indices) {
     gif = &picture;
     pair = indices;
     roots[0] = pair.first;
     roots[1] = pair.other;
     for (int bit = 0; bit < 2; ++bit) slot_zero_parents[bit] = TxImageGIF::HashHome(roots[bit], 0);
     total = gif->PixelsLeft;
-    recalls.assign(static_cast<size_t>(gif->Header.biWidth), ColumnString{});
     string_start = 0;
+    try {
+      recalls.assign(static_cast<size_t>(gif->Header.biWidth), ColumnString{});
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
   }
 
   void Run(const IndexRows& rows) {
@@ -487,9 +493,11 @@ bool TxImageGIF::compressTwoColorLZW(int init_bits, TxFile* outfile) {
   std::unique_ptr<TwoColorLZW> lzw = std::move(kept);
   if (!lzw) lzw.reset(new (std::nothrow) TwoColorLZW());
   if (!lzw) return false;
-  StartCompressor(init_bits, outfile);
-  lzw->Begin(*this, pair);
-  lzw->Run(rows);
+  const bool begun = lzw->Begin(*this, pair);
+  if (begun) {
+    StartCompressor(init_bits, outfile);
+    lzw->Run(rows);
+  }
   kept = std::move(lzw);
-  return true;
+  return begun;
 }

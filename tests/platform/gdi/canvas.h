@@ -39,10 +39,13 @@ class Canvas {
   HBITMAP bitmap() const { return bitmap_; }
 
   // The box around every pixel that differs from white.
-  PixelBounds non_white() const {
-    PixelBounds bounds{width_, height_, -1, -1, 0};
-    for (int y = 0; y < height_; ++y) {
-      for (int x = 0; x < width_; ++x) {
+  PixelBounds non_white() const { return non_white_in({0, 0, width_, height_}); }
+
+  // non_white() inside the rectangle only.
+  PixelBounds non_white_in(RECT area) const {
+    PixelBounds bounds{area.right, area.bottom, -1, -1, 0};
+    for (int y = area.top; y < area.bottom; ++y) {
+      for (int x = area.left; x < area.right; ++x) {
         if (GetPixel(context_, x, y) == 0x00FFFFFF) continue;
         bounds.left = std::min(bounds.left, x);
         bounds.top = std::min(bounds.top, y);

@@ -55,22 +55,6 @@ class TextCanvas : public Canvas {
     return DrawTextA(context(), text, -1, &rect, DT_CALCRECT);
   }
 
-  // non_white() inside the rectangle only.
-  PixelBounds non_white_in(RECT area) const {
-    PixelBounds bounds{area.right, area.bottom, -1, -1, 0};
-    for (int y = area.top; y < area.bottom; ++y) {
-      for (int x = area.left; x < area.right; ++x) {
-        if (GetPixel(context(), x, y) == 0x00FFFFFF) continue;
-        bounds.left = std::min(bounds.left, x);
-        bounds.top = std::min(bounds.top, y);
-        bounds.right = std::max(bounds.right, x);
-        bounds.bottom = std::max(bounds.bottom, y);
-        ++bounds.count;
-      }
-    }
-    return bounds;
-  }
-
   std::vector<COLORREF> pixels(int width, int height) const {
     std::vector<COLORREF> all;
     for (int y = 0; y < height; ++y)

@@ -1,6 +1,7 @@
 // Reads the interface-definition subset described in typelib.h.
+#include <algorithm>
 #include <cstdlib>
-#include <map>
+#include <vector>
 
 #include "platform/com/typelib.h"
 
@@ -24,7 +25,35 @@ constexpr TypeName UNSIGNED_TYPE_NAMES[] = {
 constexpr int IUNKNOWN_SLOTS = 3;
 constexpr int IDISPATCH_SLOTS = 7;
 
-using Attributes = std::map<std::string, std::string>;
+// The attributes in one pair of brackets, in their order; a name given
+// twice keeps its last argument. A handful each, so a list is searched.
+class Attributes {
+ public:
+  void clear() { items_.clear(); }
+  void set(std::string_view name, std::string argument) {
+    auto found = locate(name);
+    if (found != items_.end())
+      found->second = std::move(argument);
+    else
+      items_.emplace_back(name, std::move(argument));
+  }
+  bool has(std::string_view name) const { return locate(name) != items_.end(); }
+  // The argument of name, or null when it is absent.
+  const std::string* find(std::string_view name) const {
+    auto found = locate(name);
+    return found == items_.end() ? nullptr : &found->second;
+  }
+
+ private:
+  using Item = std::pair<std::string_view, std::string>;
+  std::vector<Item>::const_iterator locate(std::string_view name) const {
+    return std::find_if(items_.begin(), items_.end(), [&](const Item& item) { return item.first == name; });
+  }
+  std::vector<Item>::iterator locate(std::string_view name) {
+    return std::find_if(items_.begin(), items_.end(), [&](const Item& item) { return item.first == name; });
+  }
+  std::vector<Item> items_;
+};
 
 // The character classes of the language, ASCII only and without the
 // locale's lookups.
@@ -67,9 +96,9 @@ class Parser {
         ++at_;
       } else if (c != '/') {
         return;
-      } else if (source_.substr(at_, 2) == "//") {
+      } else if (next_is('/')) {
         while (at_ < source_.size() && source_[at_] != '\n') ++at_;
-      } else if (source_.substr(at_, 2) == "/*") {
+      } else if (next_is('*')) {
         std::size_t end = source_.find("*/", at_ + 2);
         end = end == std::string_view::npos ? source_.size() : end + 2;
         for (; at_ < end; ++at_)
@@ -79,6 +108,9 @@ class Parser {
       }
     }
   }
+
+  // Whether the character after the current one is c.
+  bool next_is(char c) const { return at_ + 1 < source_.size() && source_[at_ + 1] == c; }
 
   bool peek(char c) {
     skip_blanks();
@@ -93,11 +125,11 @@ class Parser {
 
   bool expect(char c) { return accept(c) || failure(std::string("expected '") + c + "'"); }
 
-  std::string identifier() {
+  std::string_view identifier() {
     skip_blanks();
     std::size_t start = at_;
     while (at_ < source_.size() && is_word_character(source_[at_])) ++at_;
-    return std::string(source_.substr(start, at_ - start));
+    return source_.substr(start, at_ - start);
   }
 
   bool expect_word(const char* word) {
@@ -146,27 +178,27 @@ class Parser {
     out.clear();
     if (!accept('[')) return true;
     do {
-      std::string name = identifier();
+      std::string_view name = identifier();
       if (name.empty()) return failure("expected an attribute");
       std::string argument;
       if (accept('(') && !attribute_argument(argument)) return false;
-      out[name] = argument;
+      out.set(name, std::move(argument));
     } while (accept(','));
     return expect(']');
   }
 
   bool guid_attribute(const Attributes& attrs, GUID& out) {
-    auto found = attrs.find("uuid");
-    if (found == attrs.end()) return failure("missing uuid");
-    std::optional<GUID> guid = guid_from_string("{" + found->second + "}");
-    if (!guid) return failure("malformed uuid " + found->second);
+    const std::string* found = attrs.find("uuid");
+    if (found == nullptr) return failure("missing uuid");
+    std::optional<GUID> guid = guid_from_string("{" + *found + "}");
+    if (!guid) return failure("malformed uuid " + *found);
     out = *guid;
     return true;
   }
 
   static std::string text_attribute(const Attributes& attrs, const char* name) {
-    auto found = attrs.find(name);
-    return found == attrs.end() ? std::string() : found->second;
+    const std::string* found = attrs.find(name);
+    return found == nullptr ? std::string() : *found;
   }
 
   bool number(const std::string& text, long& out) {
@@ -178,13 +210,13 @@ class Parser {
   bool library_block(LibraryInfo& library) {
     Attributes attrs;
     if (!attributes(attrs) || !expect_word("library")) return false;
-    library.name = identifier();
+    library.name = std::string(identifier());
     if (library.name.empty()) return failure("expected the library's name");
     if (!guid_attribute(attrs, library.libid)) return false;
     library.help = text_attribute(attrs, "helpstring");
     if (!version(text_attribute(attrs, "version"), library.major_version, library.minor_version)) return false;
     long lcid = 0;
-    if (attrs.count("lcid") && !number(attrs["lcid"], lcid)) return false;
+    if (const std::string* text = attrs.find("lcid"); text != nullptr && !number(*text, lcid)) return false;
     library.lcid = static_cast<LCID>(lcid);
     if (!expect('{')) return false;
     while (!accept('}')) {
@@ -217,7 +249,7 @@ class Parser {
     }
     Attributes attrs;
     if (!attributes(attrs)) return false;
-    std::string kind = identifier();
+    std::string_view kind = identifier();
     if (kind == "interface") return interface_block(attrs, library);
     if (kind == "coclass") return coclass_block(attrs, library);
     return failure("expected interface, coclass or importlib");
@@ -225,16 +257,16 @@ class Parser {
 
   bool interface_block(const Attributes& attrs, LibraryInfo& library) {
     InterfaceInfo info;
-    info.name = identifier();
+    info.name = std::string(identifier());
     if (info.name.empty()) return failure("expected the interface's name");
     if (!guid_attribute(attrs, info.iid)) return false;
     info.help = text_attribute(attrs, "helpstring");
-    if (attrs.count("dual")) info.flags |= TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE;
-    if (attrs.count("oleautomation")) info.flags |= TYPEFLAG_FOLEAUTOMATION;
-    if (attrs.count("nonextensible")) info.flags |= TYPEFLAG_FNONEXTENSIBLE;
-    if (attrs.count("hidden")) info.flags |= TYPEFLAG_FHIDDEN;
+    if (attrs.has("dual")) info.flags |= TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE;
+    if (attrs.has("oleautomation")) info.flags |= TYPEFLAG_FOLEAUTOMATION;
+    if (attrs.has("nonextensible")) info.flags |= TYPEFLAG_FNONEXTENSIBLE;
+    if (attrs.has("hidden")) info.flags |= TYPEFLAG_FHIDDEN;
     if (!expect(':')) return false;
-    info.base = identifier();
+    info.base = std::string(identifier());
     int slot;
     if (info.base == "IDispatch")
       slot = IDISPATCH_SLOTS;
@@ -259,15 +291,15 @@ class Parser {
     Attributes attrs;
     if (!attributes(attrs)) return false;
     long id = MEMBERID_NIL;
-    if (attrs.count("id") && !number(attrs["id"], id)) return false;
+    if (const std::string* text = attrs.find("id"); text != nullptr && !number(*text, id)) return false;
     function.id = static_cast<MEMBERID>(id);
     function.help = text_attribute(attrs, "helpstring");
-    function.kind = attrs.count("propget")      ? INVOKE_PROPERTYGET
-                    : attrs.count("propput")    ? INVOKE_PROPERTYPUT
-                    : attrs.count("propputref") ? INVOKE_PROPERTYPUTREF
-                                                : INVOKE_FUNC;
+    function.kind = attrs.has("propget")      ? INVOKE_PROPERTYGET
+                    : attrs.has("propput")    ? INVOKE_PROPERTYPUT
+                    : attrs.has("propputref") ? INVOKE_PROPERTYPUTREF
+                                              : INVOKE_FUNC;
     if (!expect_word("HRESULT")) return failure("methods return HRESULT");
-    function.name = identifier();
+    function.name = std::string(identifier());
     if (function.name.empty()) return failure("expected the method's name");
     if (!expect('(')) return false;
     if (!accept(')')) {
@@ -284,10 +316,10 @@ class Parser {
   bool parameter_declaration(ParameterInfo& parameter) {
     Attributes attrs;
     if (!attributes(attrs)) return false;
-    if (attrs.count("in")) parameter.flags |= PARAMFLAG_FIN;
-    if (attrs.count("out")) parameter.flags |= PARAMFLAG_FOUT;
-    if (attrs.count("retval")) parameter.flags |= PARAMFLAG_FRETVAL;
-    std::string type = identifier();
+    if (attrs.has("in")) parameter.flags |= PARAMFLAG_FIN;
+    if (attrs.has("out")) parameter.flags |= PARAMFLAG_FOUT;
+    if (attrs.has("retval")) parameter.flags |= PARAMFLAG_FRETVAL;
+    std::string_view type = identifier();
     bool found = false;
     if (type == "unsigned") {
       type = identifier();
@@ -297,12 +329,12 @@ class Parser {
       for (const TypeName& entry : TYPE_NAMES)
         if (type == entry.name) parameter.type = entry.type, found = true;
     }
-    if (!found || parameter.type == VT_HRESULT) return failure("unknown parameter type " + type);
+    if (!found || parameter.type == VT_HRESULT) return failure("unknown parameter type " + std::string(type));
     bool interface_type = parameter.type == VT_UNKNOWN || parameter.type == VT_DISPATCH;
     if (interface_type && !expect('*')) return false;
     parameter.pointer = accept('*');
     if (accept('*')) return failure("one level of pointer at most");
-    parameter.name = identifier();
+    parameter.name = std::string(identifier());
     if (parameter.name.empty()) return failure("expected the parameter's name");
     if ((parameter.flags & PARAMFLAG_FOUT) && !parameter.pointer) return failure("out parameters are pointers");
     return true;
@@ -310,7 +342,7 @@ class Parser {
 
   bool coclass_block(const Attributes& attrs, LibraryInfo& library) {
     CoclassInfo info;
-    info.name = identifier();
+    info.name = std::string(identifier());
     if (info.name.empty()) return failure("expected the coclass's name");
     if (!guid_attribute(attrs, info.clsid)) return false;
     info.help = text_attribute(attrs, "helpstring");
@@ -318,9 +350,9 @@ class Parser {
     while (!accept('}')) {
       Attributes member;
       if (!attributes(member) || !expect_word("interface")) return false;
-      std::string name = identifier();
+      std::string name(identifier());
       if (name.empty() || !expect(';')) return failure("expected an interface name");
-      if (member.count("default")) info.default_interface = name;
+      if (member.has("default")) info.default_interface = name;
       info.interfaces.push_back(name);
     }
     if (!expect(';')) return false;

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -23,20 +22,23 @@ constexpr DWORD NO_COLOR = 0xFFFFFFFF;
 
 DWORD color_key(const BYTE* bgr) { return DWORD{bgr[0]} | DWORD{bgr[1]} << 8 | DWORD{bgr[2]} << 16; }
 
+// The colours met so far, in an open-addressed table of twice the most
+// colours, so a probe ends at a free slot soon.
 class ColorTable {
  public:
   // The colour's index, added when new; false past 256 colours.
   bool index_of(const BYTE* bgr, BYTE& index) {
     const DWORD key = color_key(bgr);
     if (key != last_key_) {
-      auto found = indices_.find(key);
-      if (found == indices_.end()) {
+      std::size_t slot = (key * 0x9E3779B1u) >> (32 - SLOT_BITS);
+      while (slots_[slot].key != key && slots_[slot].key != NO_COLOR) slot = (slot + 1) % SLOTS;
+      if (slots_[slot].key == NO_COLOR) {
         if (palette_.size() == MOST_COLORS) return false;
-        found = indices_.emplace(key, static_cast<BYTE>(palette_.size())).first;
+        slots_[slot] = {key, static_cast<BYTE>(palette_.size())};
         palette_.push_back({bgr[0], bgr[1], bgr[2], 0});
       }
       last_key_ = key;
-      last_index_ = found->second;
+      last_index_ = slots_[slot].index;
     }
     index = last_index_;
     return true;
@@ -45,7 +47,14 @@ class ColorTable {
   const std::vector<RGBQUAD>& palette() const { return palette_; }
 
  private:
-  std::unordered_map<DWORD, BYTE> indices_;
+  static constexpr int SLOT_BITS = 9;
+  static constexpr std::size_t SLOTS = std::size_t{1} << SLOT_BITS;
+  static_assert(SLOTS >= 2 * MOST_COLORS);
+  struct Slot {
+    DWORD key = NO_COLOR;
+    BYTE index = 0;
+  };
+  Slot slots_[SLOTS];
   std::vector<RGBQUAD> palette_;
   DWORD last_key_ = NO_COLOR;
   BYTE last_index_ = 0;

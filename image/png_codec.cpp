@@ -44,14 +44,16 @@ int set_row_filters(png_structp png, int current, const BYTE* row, const BYTE* a
 }
 
 // The largest palette index an indexed image's pixels use, read from the
-// packed rows (the leftmost pixel in a byte's highest bits).
-BYTE largest_index(const TxImage& image) {
+// packed rows (the leftmost pixel in a byte's highest bits). The scan stops
+// after the row that holds index colours - 1, since none can be larger.
+BYTE largest_index(const TxImage& image, DWORD colours) {
   const DWORD bpp = image.GetBpp();
   const DWORD width = image.GetWidth();
   const BYTE mask = static_cast<BYTE>((1u << bpp) - 1);
   const DWORD per_byte = 8 / bpp;
+  const BYTE highest = static_cast<BYTE>(std::min<DWORD>(colours, 256) - 1);
   BYTE largest = 0;
-  for (DWORD y = 0; y < image.GetHeight(); ++y) {
+  for (DWORD y = 0; y < image.GetHeight() && largest < highest; ++y) {
     const BYTE* row = image.GetBits(y);
     if (bpp == 8) {
       largest = std::max(largest, *std::max_element(row, row + width));
@@ -194,7 +196,7 @@ void TxPngCodec::WritePalette(WriteJob* job) {
 
   DWORD used = colours;
   const unsigned long long pixels = static_cast<unsigned long long>(GetWidth()) * GetHeight();
-  if (used > 2 && pixels < PALETTE_SCAN_LIMIT) used = largest_index(*this) + 1u;
+  if (used > 2 && pixels < PALETTE_SCAN_LIMIT) used = largest_index(*this, colours) + 1u;
 
   const RGBQUAD* palette = GetPalette();
   if (Info.AlphaPaletteEnabled && !alpha_channel) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 #include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include "platform/gdi/font_cache.h"
 #include "platform/gdi/font_libraries.h"
@@ -28,6 +30,8 @@ constexpr int BOLD_FROM_WEIGHT = 600;
 // FreeType reports span positions as 16-bit values: glyphs are drawn in
 // column strips narrower than that.
 constexpr long long STRIP_WIDTH = 16384;
+// The most glyphs a face keeps; past it the face starts its collection anew.
+constexpr std::size_t MOST_KEPT_GLYPHS = 4096;
 
 bool engine_started = false;
 
@@ -39,10 +43,24 @@ const FontconfigLibrary& fontconfig() { return *fontconfig_library(); }
 
 }  // namespace
 
+// A glyph as loaded at one size: its advance and its outline, kept so that
+// measuring and drawing a text load each glyph once.
+struct Glyph {
+  bool found = false;  // false when the glyph could not be loaded as an outline
+  long long advance = 0;
+  std::vector<FT_Vector> points;
+  std::vector<std::remove_pointer_t<decltype(FT_Outline::tags)>> tags;
+  std::vector<std::remove_pointer_t<decltype(FT_Outline::contours)>> contours;
+  int flags = 0;
+};
+
 struct FontFace {
   FT_Face face = nullptr;
   bool synthetic_bold = false;
   bool synthetic_italic = false;
+  FT_Long size = 0;  // the em height, in 1/64 pixel, the face is scaled to; 0 before any
+  // Glyphs loaded so far, by em height and character.
+  std::map<std::pair<FT_Long, char32_t>, Glyph> glyphs;
 
   FontFace() = default;
   FontFace(const FontFace&) = delete;
@@ -200,17 +218,45 @@ UINT codepage_of(BYTE charset) {
   return charset == EASTEUROPE_CHARSET ? CP_WINDOWS_1250 : CP_WINDOWS_1252;
 }
 
-FT_GlyphSlot load_glyph(const FontFace& face, char32_t character) {
-  FT_UInt index = fonts().FT_Get_Char_Index(face.face, character);
-  if (fonts().FT_Load_Glyph(face.face, index, FT_LOAD_NO_BITMAP) != 0) return nullptr;
-  FT_GlyphSlot slot = face.face->glyph;
-  if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return nullptr;
-  if (face.synthetic_bold) fonts().FT_GlyphSlot_Embolden(slot);
-  if (face.synthetic_italic) fonts().FT_GlyphSlot_Oblique(slot);
-  return slot;
+// Scales the face to an em height of size / 64 pixels; false when it cannot be.
+bool set_size(FontFace& face, FT_Long size) {
+  if (face.size == size) return true;
+  FT_Size_RequestRec request{};
+  request.type = FT_SIZE_REQUEST_TYPE_NOMINAL;
+  request.height = size;
+  face.size = 0;
+  if (fonts().FT_Request_Size(face.face, &request) != 0) return false;
+  face.size = size;
+  return true;
 }
 
-long long advance_of(FT_GlyphSlot slot) { return (slot->advance.x + 32) >> 6; }
+Glyph loaded_glyph(FontFace& face, FT_Long size, char32_t character) {
+  Glyph glyph;
+  if (!set_size(face, size)) return glyph;
+  FT_UInt index = fonts().FT_Get_Char_Index(face.face, character);
+  if (fonts().FT_Load_Glyph(face.face, index, FT_LOAD_NO_BITMAP) != 0) return glyph;
+  FT_GlyphSlot slot = face.face->glyph;
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return glyph;
+  if (face.synthetic_bold) fonts().FT_GlyphSlot_Embolden(slot);
+  if (face.synthetic_italic) fonts().FT_GlyphSlot_Oblique(slot);
+  const FT_Outline& outline = slot->outline;
+  glyph.found = true;
+  glyph.advance = (slot->advance.x + 32) >> 6;
+  glyph.points.assign(outline.points, outline.points + outline.n_points);
+  glyph.tags.assign(outline.tags, outline.tags + outline.n_points);
+  glyph.contours.assign(outline.contours, outline.contours + outline.n_contours);
+  glyph.flags = outline.flags;
+  return glyph;
+}
+
+// The character's glyph at the em height size / 64 pixels, loaded on first use.
+const Glyph& glyph_of(FontFace& face, FT_Long size, char32_t character) {
+  const auto key = std::make_pair(size, character);
+  auto found = face.glyphs.find(key);
+  if (found != face.glyphs.end()) return found->second;
+  if (face.glyphs.size() >= MOST_KEPT_GLYPHS) face.glyphs.clear();
+  return face.glyphs.emplace(key, loaded_glyph(face, size, character)).first->second;
+}
 
 COLORREF blend(COLORREF under, COLORREF over, int coverage) {
   auto channel = [coverage](int a, int b) {
@@ -242,18 +288,26 @@ void draw_spans(int y, int count, const FT_Span* spans, void* user) {
   }
 }
 
-// Rasterises the glyph in slot, its origin at (pen_x, baseline), into the
-// part of the bitmap inside clip. Only that part is ever rasterised, so the
-// work is bounded by the clip, not by the glyph's size.
-void draw_glyph(FT_Library library, FT_GlyphSlot slot, Bitmap& bitmap, long long pen_x,
+// Rasterises the glyph, its origin at (pen_x, baseline), into the part of
+// the bitmap inside clip. Only that part is ever rasterised, so the work is
+// bounded by the clip, not by the glyph's size.
+void draw_glyph(FT_Library library, const Glyph& glyph, Bitmap& bitmap, long long pen_x,
                 long long baseline, const PixelBox& clip, COLORREF color) {
-  FT_Outline& outline = slot->outline;
-  if (outline.n_points == 0) return;
+  if (glyph.points.empty()) return;
+  // The strips below move the points: they move a copy.
+  std::vector<FT_Vector> points = glyph.points;
+  FT_Outline outline{};
+  outline.n_points = static_cast<decltype(outline.n_points)>(points.size());
+  outline.n_contours = static_cast<decltype(outline.n_contours)>(glyph.contours.size());
+  outline.points = points.data();
+  outline.tags = const_cast<decltype(outline.tags)>(glyph.tags.data());
+  outline.contours = const_cast<decltype(outline.contours)>(glyph.contours.data());
+  outline.flags = glyph.flags;
   FT_BBox box;
   fonts().FT_Outline_Get_CBox(&outline, &box);
-  PixelBox glyph{pen_x + (box.xMin >> 6), baseline - ((box.yMax + 63) >> 6),
-                 pen_x + ((box.xMax + 63) >> 6), baseline - (box.yMin >> 6)};
-  PixelBox visible = intersect(glyph, clip);
+  PixelBox covered{pen_x + (box.xMin >> 6), baseline - ((box.yMax + 63) >> 6),
+                   pen_x + ((box.xMax + 63) >> 6), baseline - (box.yMin >> 6)};
+  PixelBox visible = intersect(covered, clip);
   if (visible.empty()) return;
 
   // Scanline 0 becomes the visible box's bottom row; each strip then moves
@@ -306,11 +360,9 @@ bool TextLine::open(const LOGFONTA& font, std::string_view text) {
   if (requested > 0) em = requested * units / (cell_ascent + cell_descent);
   em = std::max(em, 1.0);
 
-  FT_Size_RequestRec size{};
-  size.type = FT_SIZE_REQUEST_TYPE_NOMINAL;
-  size.height = std::lround(em * 64);
-  if (fonts().FT_Request_Size(face, &size) != 0) return false;
-  em_ = static_cast<double>(size.height) / 64;
+  size_ = std::lround(em * 64);
+  if (!set_size(*face_, size_)) return false;
+  em_ = static_cast<double>(size_) / 64;
 
   if (requested > 0) {
     ascent_ = static_cast<int>(std::lround(requested * cell_ascent / (cell_ascent + cell_descent)));
@@ -331,7 +383,7 @@ bool TextLine::open(const LOGFONTA& font, std::string_view text) {
   for (char byte : text) {
     char32_t character = ansi_to_unicode(static_cast<unsigned char>(byte), codepage);
     characters_.push_back(character);
-    if (FT_GlyphSlot slot = load_glyph(*face_, character)) width_ += advance_of(slot);
+    width_ += glyph_of(*face_, size_, character).advance;
   }
   return true;
 }
@@ -345,11 +397,10 @@ void TextLine::draw(Bitmap& target, long long x, long long y, const PixelBox& cl
   long long baseline = y + ascent_;
   long long pen = x;
   for (char32_t character : characters_) {
-    FT_GlyphSlot slot = load_glyph(*face_, character);
-    if (slot == nullptr) continue;
-    long long advance = advance_of(slot);
-    draw_glyph(library, slot, target, pen, baseline, visible, color);
-    pen += advance;
+    const Glyph& glyph = glyph_of(*face_, size_, character);
+    if (!glyph.found) continue;
+    draw_glyph(library, glyph, target, pen, baseline, visible, color);
+    pen += glyph.advance;
   }
   if (underline_) {
     long long top = baseline + underline_offset_;

@@ -44,6 +44,7 @@ class TextLine {
 
  private:
   FontFace* face_ = nullptr;
+  long size_ = 0;  // the em height in 1/64 pixel
   std::u32string characters_;
   bool underline_ = false;
   int ascent_ = 0;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/platform/gdi/canvas.h"
@@ -271,6 +272,21 @@ TEST(GdiText, TextColourAndBlending) {
     full = full || c == RGB(0, 0, 255);
   }
   EXPECT_TRUE(full);
+}
+
+// Glyphs are kept per face and size: a size drawn again after another size
+// of the same face measures and draws as it did the first time.
+TEST(GdiText, SizesOfOneFaceStayApart) {
+  auto picture = [](LONG height) {
+    TextCanvas canvas(200, 60, {.face = "dejavu serif", .height = height});
+    canvas.draw("Qgx", {0, 0, 200, 60}, DT_SINGLELINE);
+    return std::make_pair(canvas.extent("Qgx").cx, canvas.pixels(200, 60));
+  };
+  const auto small = picture(-14);
+  const auto large = picture(-37);
+  EXPECT_LT(small.first, large.first);
+  EXPECT_EQ(picture(-14), small);
+  EXPECT_EQ(picture(-37), large);
 }
 
 TEST(GdiText, HugeSizesAreCutToTheBitmap) {

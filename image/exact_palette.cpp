@@ -29,17 +29,7 @@ class ColorTable {
   // The colour's index, added when new; false past 256 colours.
   bool index_of(const BYTE* bgr, BYTE& index) {
     const DWORD key = color_key(bgr);
-    if (key != last_key_) {
-      std::size_t slot = (key * 0x9E3779B1u) >> (32 - SLOT_BITS);
-      while (slots_[slot].key != key && slots_[slot].key != NO_COLOR) slot = (slot + 1) % SLOTS;
-      if (slots_[slot].key == NO_COLOR) {
-        if (palette_.size() == MOST_COLORS) return false;
-        slots_[slot] = {key, static_cast<BYTE>(palette_.size())};
-        palette_.push_back({bgr[0], bgr[1], bgr[2], 0});
-      }
-      last_key_ = key;
-      last_index_ = slots_[slot].index;
-    }
+    if (key != last_key_ && !make_last(key, bgr)) return false;
     index = last_index_;
     return true;
   }
@@ -47,6 +37,20 @@ class ColorTable {
   const std::vector<RGBQUAD>& palette() const { return palette_; }
 
  private:
+  // Makes the colour the last one looked up, adding it when new.
+  bool make_last(DWORD key, const BYTE* bgr) {
+    std::size_t slot = (key * 0x9E3779B1u) >> (32 - SLOT_BITS);
+    while (slots_[slot].key != key && slots_[slot].key != NO_COLOR) slot = (slot + 1) % SLOTS;
+    if (slots_[slot].key == NO_COLOR) {
+      if (palette_.size() == MOST_COLORS) return false;
+      slots_[slot] = {key, static_cast<BYTE>(palette_.size())};
+      palette_.push_back({bgr[0], bgr[1], bgr[2], 0});
+    }
+    last_key_ = key;
+    last_index_ = slots_[slot].index;
+    return true;
+  }
+
   static constexpr int SLOT_BITS = 9;
   static constexpr std::size_t SLOTS = std::size_t{1} << SLOT_BITS;
   static_assert(SLOTS >= 2 * MOST_COLORS);

@@ -44,17 +44,20 @@ int set_row_filters(png_structp png, int current, const BYTE* row, const BYTE* a
 }
 
 // The largest palette index an indexed image's pixels use, read from the
-// packed rows (the leftmost pixel in a byte's highest bits). The scan stops
-// after the row that holds index colours - 1, since none can be larger.
+// packed rows (the leftmost pixel in a byte's highest bits). A row equal to
+// the one before adds nothing, and the scan stops after the row that holds
+// index colours - 1, since none can be larger.
 BYTE largest_index(const TxImage& image, DWORD colours) {
   const DWORD bpp = image.GetBpp();
   const DWORD width = image.GetWidth();
   const BYTE mask = static_cast<BYTE>((1u << bpp) - 1);
   const DWORD per_byte = 8 / bpp;
+  const std::size_t row_bytes = (static_cast<std::size_t>(width) * bpp + 7) / 8;
   const BYTE highest = static_cast<BYTE>(std::min<DWORD>(colours, 256) - 1);
   BYTE largest = 0;
   for (DWORD y = 0; y < image.GetHeight() && largest < highest; ++y) {
     const BYTE* row = image.GetBits(y);
+    if (y > 0 && std::memcmp(row, image.GetBits(y - 1), row_bytes) == 0) continue;
     if (bpp == 8) {
       largest = std::max(largest, *std::max_element(row, row + width));
       continue;

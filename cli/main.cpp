@@ -1,5 +1,6 @@
 // tresslin: the command-line host of the barcode component.
 #include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <string_view>
 
@@ -8,7 +9,22 @@
 #include "cli/linked_fonts.h"
 #include "cli/program_version.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// Ends the program once its output is flushed, without destroying static
+// objects: they hold memory and caches the system takes back anyway, and
+// taking them apart cost every run a noticeable share of its time. Builds
+// with AddressSanitizer end normally, so that its leak check sees them.
+[[noreturn]] void end_program(int status) {
+  std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+  std::exit(status);
+#else
+  std::_Exit(status);
+#endif
+}
+
+int run_program(int argc, char** argv) {
   use_linked_fonts();
   std::span<char* const> args(argv + 1, argc - 1);
   if (args.empty()) {
@@ -39,3 +55,7 @@ int main(int argc, char** argv) {
   }
   return command->run(options);
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { end_program(run_program(argc, argv)); }

@@ -19,15 +19,15 @@ constexpr std::size_t SPARE_LIMIT = 16 << 20;
 // writes into memory it has used before, instead of the allocator handing
 // the pages back and faulting them in again each time. Never destroyed, so
 // that bitmaps released at exit find it. Used under a GdiLock.
-std::vector<std::uint8_t>& spare_pixels() {
-  static auto* spare = new std::vector<std::uint8_t>;
+PixelBytes& spare_pixels() {
+  static auto* spare = new PixelBytes;
   return *spare;
 }
 
 // Memory for size bytes of pixels: the spare when it is large enough, its
 // bytes left as they were (reused is then true), else new zeroed memory.
-std::vector<std::uint8_t> pixel_memory(std::size_t size, bool& reused) {
-  std::vector<std::uint8_t> pixels;
+PixelBytes pixel_memory(std::size_t size, bool& reused) {
+  PixelBytes pixels;
   reused = spare_pixels().capacity() >= size;
   if (reused) pixels.swap(spare_pixels());
   pixels.resize(size);
@@ -131,7 +131,7 @@ int Bitmap::nearest_index(COLORREF color) const {
 }
 
 Bitmap::~Bitmap() {
-  std::vector<std::uint8_t>& spare = spare_pixels();
+  PixelBytes& spare = spare_pixels();
   if (bytes_.capacity() <= SPARE_LIMIT && bytes_.capacity() > spare.capacity()) spare.swap(bytes_);
 }
 

@@ -22,6 +22,10 @@
 #include <vector>
 
 #include "platform/gdi/object_table.h"
+#include "platform/gdi/pixel_allocator.h"
+
+// The bytes of a bitmap's pixels.
+using PixelBytes = std::vector<std::uint8_t, PixelAllocator<std::uint8_t>>;
 
 constexpr int SCREEN_BITS_PER_PIXEL = 32;
 constexpr int MONOCHROME_BITS_PER_PIXEL = 1;
@@ -238,7 +242,7 @@ class Bitmap final : public GdiObject {
   bool dib_section_ = false;
   bool bottom_up_ = false;
   std::vector<RGBQUAD> colors_;
-  std::vector<std::uint8_t> bytes_;
+  PixelBytes bytes_;
   // For a device-dependent bitmap made in the memory of a released one: 1
   // for each row (from the top) not reached since. Empty when every row is
   // as it reads. Rows are cleared as they are reached rather than all at

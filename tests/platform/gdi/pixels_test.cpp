@@ -93,6 +93,29 @@ TEST(GdiBitmaps, BitmapsInTheMemoryOfReleasedOnesAreBlack) {
   ReleaseDC(nullptr, screen);
 }
 
+// Pixel memory larger than any released so far is new memory, mapped rather
+// than taken from the heap: bitmaps and sections in it start black too.
+TEST(GdiBitmaps, LargeNewBitmapsAndSectionsStartBlack) {
+  HDC screen = GetDC(nullptr);
+  constexpr int width = 1100, height = 1000;
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  ASSERT_NE(bitmap, nullptr);
+  std::vector<BYTE> rows(4 * static_cast<std::size_t>(width) * height, 0xAB);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  EXPECT_EQ(GetDIBits(screen, bitmap, 0, height, rows.data(), &info, DIB_RGB_COLORS), height);
+  EXPECT_TRUE(std::all_of(rows.begin(), rows.end(), [](BYTE b) { return b == 0; }));
+  void* bits = nullptr;
+  info.bmiHeader.biWidth = width + 100;
+  HBITMAP section = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(section, nullptr);
+  const BYTE* bytes = static_cast<const BYTE*>(bits);
+  EXPECT_TRUE(std::all_of(bytes, bytes + 4 * std::size_t{width + 100} * height, [](BYTE b) { return b == 0; }));
+  DeleteObject(section);
+  DeleteObject(bitmap);
+  ReleaseDC(nullptr, screen);
+}
+
 TEST(GdiBitmaps, SizesOutOfRangeMakeNoBitmap) {
   HDC screen = GetDC(nullptr);
   const int sizes[][2] = {{0, 1}, {1, 0}, {-1, 5}, {5, -1}, {40000, 40000}, {1 << 30, 2}};

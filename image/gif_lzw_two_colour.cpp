@@ -39,6 +39,12 @@ constexpr size_t PACKED_BITS = 2 * (MAX_ROW + 1);
 static_assert(PACKED_BITS >= MAX_ROW + JUMP);
 constexpr size_t PACKED_BYTES = PACKED_BITS / 8 + 9;  // a window loads 8 bytes, an append 9
 
+// A window of the packed pixels holds at least 57 bits; they are taken in
+// steps of this many.
+constexpr size_t WHOLE_WINDOW = 56;
+// The low count bits, count from 0 to 63.
+constexpr uint64_t LowBits(size_t count) { return (uint64_t{1} << count) - 1; }
+
 constexpr uint64_t EACH_BYTE = 0x0101010101010101ULL;
 constexpr uint64_t LOW_SEVEN_BITS = 0x7F7F7F7F7F7F7F7FULL;
 constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
@@ -86,9 +92,17 @@ class IndexRows {
   long Width() const { return width_; }
   long Height() const { return height_; }
 
+  // True when the row holds the pixels of the one above it. Barcodes repeat
+  // their rows, and a repeated row needs neither a scan nor packing.
+  bool SameAsAbove(long top_row) const {
+    if (top_row == 0) return false;
+    const size_t bytes = (static_cast<size_t>(width_) * static_cast<size_t>(depth_) + 7) / 8;
+    return std::memcmp(Stored(top_row), Stored(top_row - 1), bytes) == 0;
+  }
+
   // scratch holds the row of a 1- or 4-bit picture until the next call.
   const BYTE* Row(long top_row) const {
-    const BYTE* row = bits_ + static_cast<size_t>(height_ - 1 - top_row) * stride_;
+    const BYTE* row = Stored(top_row);
     switch (depth_) {
       case 8:
         return row;
@@ -106,6 +120,8 @@ class IndexRows {
   }
 
  private:
+  const BYTE* Stored(long top_row) const { return bits_ + static_cast<size_t>(height_ - 1 - top_row) * stride_; }
+
   const BYTE* bits_;
   long width_;
   long height_;
@@ -144,6 +160,7 @@ bool HasThirdIndex(const BYTE* row, long width, IndexPair pair) {
 bool FindIndexPair(const IndexRows& rows, IndexPair& pair) {
   pair.first = pair.other = rows.Row(0)[0];
   for (long r = 0; r < rows.Height(); ++r) {
+    if (rows.SameAsAbove(r)) continue;
     const BYTE* row = rows.Row(r);
     if (pair.other == pair.first) pair.other = FirstOtherThan(row, rows.Width(), pair.first);
     if (HasThirdIndex(row, rows.Width(), pair)) return false;
@@ -177,8 +194,16 @@ class PackedPixels {
     taken_ += static_cast<long long>(pos);
     filled_ = 0;
     Append(bits, kept);
+    size_t row_above = NO_ROW;
     while (next_row_ < rows_.Height() && filled_ + static_cast<size_t>(rows_.Width()) <= PACKED_BITS) {
-      AppendRow(rows_.Row(next_row_++));
+      const size_t row_start = filled_;
+      if (row_above != NO_ROW && rows_.SameAsAbove(next_row_)) {
+        AppendCopy(row_above, static_cast<size_t>(rows_.Width()));
+      } else {
+        AppendRow(rows_.Row(next_row_));
+      }
+      ++next_row_;
+      row_above = row_start;
     }
     pos = 0;
     return true;
@@ -195,6 +220,14 @@ class PackedPixels {
     std::memcpy(buffer_ + byte, &word, sizeof word);
     if (shift != 0) buffer_[byte + sizeof word] = static_cast<BYTE>(bits >> (64 - shift));
     filled_ += static_cast<size_t>(count);
+  }
+
+  // Appends count bits of the buffer from bit from, which lie before Filled().
+  void AppendCopy(size_t from, size_t count) {
+    for (; count > WHOLE_WINDOW; from += WHOLE_WINDOW, count -= WHOLE_WINDOW) {
+      Append(Window(from) & LowBits(WHOLE_WINDOW), WHOLE_WINDOW);
+    }
+    Append(Window(from) & LowBits(count), static_cast<int>(count));
   }
 
   // Eight groups at a time go in as one 64-bit append.
@@ -214,6 +247,8 @@ class PackedPixels {
     if (count != 0) Append(bits, count);
   }
 
+  static constexpr size_t NO_ROW = ~size_t{0};
+
   const IndexRows& rows_;
   BYTE first_;
   BYTE* buffer_;
@@ -225,7 +260,21 @@ class PackedPixels {
 }  // namespace
 
 struct TxImageGIF::TwoColorLZW {
-  enum class Step { EXTENDED, ENDED, HAND_OVER };
+  // A string that ended: its code, the code of the string one pixel longer
+  // added then, and the table they belong to.
+  struct EndedString {
+    WORD node = 0;
+    WORD grown = 0;
+    unsigned generation = 0;
+  };
+
+  // The last string begun in a column of the picture: where it began, its
+  // length, and its codes.
+  struct ColumnString {
+    long long start = 0;
+    long long length = 0;
+    EndedString string;
+  };
 
   // Takes on a picture whose pixels are those of the pair; false when the
   // memory for its columns cannot be had.
@@ -237,6 +286,7 @@ struct TxImageGIF::TwoColorLZW {
     for (int bit = 0; bit < 2; ++bit) slot_zero_parents[bit] = TxImageGIF::HashHome(roots[bit], 0);
     total = gif->PixelsLeft;
     string_start = 0;
+    string_column = 0;
     try {
       recalls.assign(static_cast<size_t>(gif->Header.biWidth), ColumnString{});
     } catch (const std::bad_alloc&) {
@@ -262,70 +312,94 @@ struct TxImageGIF::TwoColorLZW {
     } while (pixels.Refill(pos));
     while (pos < pixels.Filled()) {
       ++pos;
-      if (TakePixel(ent, pixels.Window(pos - 1) & 1) == Step::HAND_OVER) break;
+      if (!TakePixel(ent, pixels.Window(pos - 1) & 1)) break;
     }
     Finish(pixels.Taken(pos), ent);
   }
 
   // Walks while a whole jump is buffered; false when the hashing compressor
-  // has to take over. Where no jump goes on, the string ends within eight
-  // pixels: it goes down two levels at a time while that path exists (three
-  // times at most), then one, so the next pixel is the one that ends it.
+  // has to take over. Most strings, taken from a recalled one, end at the
+  // next pixel. Others go on by jumps of eight pixels; where no jump goes on,
+  // the string mostly ends within eight pixels: it goes down two levels at a
+  // time while that path exists (three times at most), then one.
   bool WalkBuffer(const PackedPixels& pixels, size_t& taken, WORD& string) {
     size_t pos = taken;
     WORD ent = string;
-    bool walking = true;
-    while (walking && pos + JUMP <= pixels.Filled()) {
+    while (pos + JUMP <= pixels.Filled()) {
       uint64_t window = pixels.Window(pos);
-      const WORD to = Jump(ent, window & 0xFF);
-      if (to != 0) {
-        ent = to;
-        pos += JUMP;
-        continue;
+      if (nodes[ent].child[window & 1] != 0) {
+        const WORD to = Jump(ent, window & 0xFF);
+        if (to != 0) {
+          ent = to;
+          pos += JUMP;
+          continue;
+        }
+        Descend(nodes[ent].descendants2[window & 3], 2, ent, window, pos);
+        Descend(nodes[ent].descendants2[window & 3], 2, ent, window, pos);
+        Descend(nodes[ent].descendants2[window & 3], 2, ent, window, pos);
+        Descend(nodes[ent].child[window & 1], 1, ent, window, pos);
+        // A jump lost to another pair of its slot leaves the string longer.
+        if (nodes[ent].child[window & 1] != 0) continue;
       }
-      Descend(nodes[ent].descendants2[window & 3], 2, ent, window, pos);
-      Descend(nodes[ent].descendants2[window & 3], 2, ent, window, pos);
-      Descend(nodes[ent].descendants2[window & 3], 2, ent, window, pos);
-      Descend(nodes[ent].child[window & 1], 1, ent, window, pos);
       ++pos;
       const WORD ended = ent;
       const unsigned built_in = generation;
-      const Step step = TakePixel(ent, window & 1);
-      walking = step != Step::HAND_OVER;
-      if (step == Step::ENDED) RecallColumn(pixels, ended, built_in, pos, ent);
+      if (!EndString(ent, window & 1)) {
+        taken = pos;
+        string = ent;
+        return false;
+      }
+      RecallColumn(pixels, {ended, static_cast<WORD>(gif->NextCode - 1), built_in}, pos, ent);
     }
     taken = pos;
     string = ent;
-    return walking;
+    return true;
   }
 
   // A string ended and the next began at pos - 1. Rows of a picture often
   // repeat, so the string that began last in the same column is tried
-  // first: while its table lasts its path is still there, and when the
-  // pixels from here match its pixels the walk takes it whole. The ended
-  // string is remembered for its own column.
-  void RecallColumn(const PackedPixels& pixels, WORD ended, unsigned built_in, size_t& pos, WORD& ent) {
+  // first: while its table lasts its path is still there, and so is the
+  // node added when it ended, one pixel longer. When the pixels from here
+  // match that longer string, or else the string itself, the walk takes it
+  // whole. The ended string is remembered for its own column.
+  void RecallColumn(const PackedPixels& pixels, EndedString ended, size_t& pos, WORD& ent) {
     const long long start = pixels.Taken(pos - 1);
-    const size_t width = recalls.size();
-    recalls[static_cast<size_t>(string_start) % width] = {string_start, start - string_start, ended, built_in};
+    const long long length = start - string_start;
+    recalls[string_column] = {string_start, length, ended};
     string_start = start;
-    const ColumnString& seen = recalls[static_cast<size_t>(start) % width];
-    if (seen.generation != generation || seen.length < 2) return;
+    string_column = NextColumn(string_column, length);
+    const ColumnString& seen = recalls[string_column];
+    if (seen.string.generation != generation) return;
     const long long from = seen.start - pixels.Taken(0);
+    if (from < 0) return;
     const size_t here = pos - 1;
-    const auto length = static_cast<size_t>(seen.length);
-    if (from < 0 || here + length > pixels.Filled()) return;
-    if (!SameBits(pixels, static_cast<size_t>(from), here, length)) return;
-    ent = seen.node;
-    pos = here + length;
+    const auto seen_length = static_cast<size_t>(seen.length);
+    if (Matches(pixels, static_cast<size_t>(from), here, seen_length + 1)) {
+      ent = seen.string.grown;
+      pos = here + seen_length + 1;
+    } else if (seen_length > 1 && Matches(pixels, static_cast<size_t>(from), here, seen_length)) {
+      ent = seen.string.node;
+      pos = here + seen_length;
+    }
+  }
+
+  // The column count pixels after column.
+  size_t NextColumn(size_t column, long long count) const {
+    const size_t width = recalls.size();
+    const auto whole = static_cast<long long>(width);
+    column += static_cast<size_t>(count < whole ? count : count % whole);
+    return column >= width ? column - width : column;
+  }
+
+  // True when the count buffered pixels from b are those from a.
+  static bool Matches(const PackedPixels& pixels, size_t a, size_t b, size_t count) {
+    return b + count <= pixels.Filled() && SameBits(pixels, a, b, count);
   }
 
   static bool SameBits(const PackedPixels& pixels, size_t a, size_t b, size_t count) {
-    constexpr size_t CHUNK = 56;  // a window holds at least 57 bits
-    for (; count > 0; a += CHUNK, b += CHUNK) {
-      const size_t bits = std::min(count, CHUNK);
-      const uint64_t mask = (uint64_t{1} << bits) - 1;
-      if (((pixels.Window(a) ^ pixels.Window(b)) & mask) != 0) return false;
+    for (; count > 0; a += WHOLE_WINDOW, b += WHOLE_WINDOW) {
+      const size_t bits = std::min(count, WHOLE_WINDOW);
+      if (((pixels.Window(a) ^ pixels.Window(b)) & LowBits(bits)) != 0) return false;
       count -= bits;
     }
     return true;
@@ -340,13 +414,13 @@ struct TxImageGIF::TwoColorLZW {
     pos += static_cast<size_t>(levels);
   }
 
-  Step TakePixel(WORD& ent, unsigned bit) {
+  // Extends or ends the string ent by bit; false when the hashing
+  // compressor has to take over.
+  bool TakePixel(WORD& ent, unsigned bit) {
     const WORD next = nodes[ent].child[bit];
-    if (next != 0) {
-      ent = next;
-      return Step::EXTENDED;
-    }
-    return EndString(ent, bit) ? Step::ENDED : Step::HAND_OVER;
+    if (next == 0) return EndString(ent, bit);
+    ent = next;
+    return true;
   }
 
   // The string ent ends before bit: its code goes out and the pair becomes
@@ -439,19 +513,11 @@ struct TxImageGIF::TwoColorLZW {
     }
   }
 
-  // The last string begun in a column of the picture: where it began, its
-  // length, its code, and the table it was made in.
-  struct ColumnString {
-    long long start = 0;
-    long long length = 0;
-    WORD node = 0;
-    unsigned generation = 0;
-  };
-
   TxImageGIF* gif = nullptr;
   IndexPair pair{};
   std::vector<ColumnString> recalls;
   long long string_start = 0;  // where the string being walked began
+  size_t string_column = 0;    // and its column
   unsigned generation = 0;     // counts the tables begun
   WORD roots[2] = {};  // the codes of the two one-pixel strings
   // The string whose pair with a root's index has its home at slot 0.

@@ -276,6 +276,76 @@ struct TxImageGIF::TwoColorLZW {
     EndedString string;
   };
 
+  // Packs the codes as output() does, first code in the low bits, but a
+  // 32-bit word at a time into data sub-blocks; Leave hands the state back
+  // to output().
+  struct CodePacker {
+    static constexpr int SUB_BLOCK = 254;  // data bytes of a full sub-block
+
+    void Start(TxImageGIF& picture) {
+      gif = &picture;
+      bits = 0;
+      count = 0;
+      length = 0;
+      width = gif->CodeBits;
+      limit = gif->CodeLimit;
+    }
+
+    // The code at the current width, which grows when the table's next code
+    // passes the limit.
+    void Put(WORD code, WORD next_code) {
+      bits |= uint64_t{code} << count;
+      count += width;
+      if (count >= 32) {
+        const auto word = static_cast<uint32_t>(bits);
+        std::memcpy(block + length, &word, sizeof word);
+        length += static_cast<int>(sizeof word);
+        bits >>= 32;
+        count -= 32;
+        if (length >= SUB_BLOCK) WriteBlock();
+      }
+      if (next_code > limit) {
+        ++width;
+        limit = static_cast<WORD>(width == MAX_BITS ? MAX_CODES : (1 << width) - 1);
+      }
+    }
+
+    // A clear code, after which the width starts again.
+    void PutClear() {
+      Put(static_cast<WORD>(gif->WriterClearCode), 0);
+      width = gif->StartBits;
+      limit = static_cast<WORD>((1 << width) - 1);
+    }
+
+    // The bytes packed so far go to output()'s packet, the bits of a byte
+    // not yet whole to its accumulator.
+    void Leave() {
+      for (int i = 0; i < length; ++i) gif->char_out(block[i]);
+      for (; count >= 8; count -= 8, bits >>= 8) gif->char_out(static_cast<BYTE>(bits));
+      gif->BitAccumulator = static_cast<LONG>(bits);
+      gif->BitCount = count;
+      gif->CodeBits = width;
+      gif->CodeLimit = limit;
+      gif->ResetPending = 0;
+    }
+
+   private:
+    void WriteBlock() {
+      gif->PutByte(gif->OutFile, static_cast<BYTE>(SUB_BLOCK));
+      gif->PutBytes(gif->OutFile, block, SUB_BLOCK);
+      length -= SUB_BLOCK;
+      std::memmove(block, block + SUB_BLOCK, static_cast<size_t>(length));
+    }
+
+    TxImageGIF* gif = nullptr;
+    uint64_t bits = 0;  // the low count bits are packed, not yet in block
+    int count = 0;
+    int width = 0;
+    WORD limit = 0;
+    int length = 0;
+    BYTE block[SUB_BLOCK + sizeof(uint32_t)] = {};
+  };
+
   // Takes on a picture whose pixels are those of the pair; false when the
   // memory for its columns cannot be had.
   bool Begin(TxImageGIF& picture, IndexPair indices) {
@@ -298,7 +368,8 @@ struct TxImageGIF::TwoColorLZW {
   void Run(const IndexRows& rows) {
     first_code = static_cast<WORD>(gif->WriterClearCode + 2);
     Restart();
-    gif->output(gif->WriterClearCode);
+    codes.Start(*gif);
+    codes.PutClear();
     PackedPixels pixels(rows, pair.first, packed);
     size_t pos = 0;
     pixels.Refill(pos);
@@ -427,14 +498,13 @@ struct TxImageGIF::TwoColorLZW {
   // the next code, or a full table starts again; ent becomes bit's root.
   // False when the hashing compressor has to take over.
   bool EndString(WORD& ent, unsigned bit) {
-    gif->output(ent);
+    codes.Put(ent, gif->NextCode);
     const WORD parent = ent;
     ent = roots[bit];
     if (gif->NextCode < MAX_CODES) return AddNode(parent, bit, gif->NextCode++);
     Restart();
     gif->NextCode = first_code;
-    gif->ResetPending = 1;
-    gif->output(gif->WriterClearCode);
+    codes.PutClear();
     return true;
   }
 
@@ -491,6 +561,7 @@ struct TxImageGIF::TwoColorLZW {
 
   // Leaves the rest to the hashing compressor, which also ends the stream.
   void Finish(long long taken, WORD ent) {
+    codes.Leave();
     const long width = gif->Header.biWidth;
     gif->PixelsLeft = total - taken;
     gif->CursorX = static_cast<LONG>(taken % width);
@@ -514,6 +585,7 @@ struct TxImageGIF::TwoColorLZW {
   }
 
   TxImageGIF* gif = nullptr;
+  CodePacker codes;
   IndexPair pair{};
   std::vector<ColumnString> recalls;
   long long string_start = 0;  // where the string being walked began

@@ -37,7 +37,8 @@ constexpr long MAX_ROW = 65535;  // the widest GIF picture
 // The packed pixels hold a whole row after the few bits left from before.
 constexpr size_t PACKED_BITS = 2 * (MAX_ROW + 1);
 static_assert(PACKED_BITS >= MAX_ROW + JUMP);
-constexpr size_t PACKED_BYTES = PACKED_BITS / 8 + 9;  // a window loads 8 bytes, an append 9
+// Windows and stored words reach 8 bytes past the last bit.
+constexpr size_t PACKED_BYTES = PACKED_BITS / 8 + 8;
 
 // A window of the packed pixels holds at least 57 bits; they are taken in
 // steps of this many.
@@ -85,20 +86,21 @@ Group LoadGroup(const BYTE* row, long x, long width) {
 // pixel, as GifNextPixel reads them: all 0 without a palette.
 class IndexRows {
  public:
+  // scratch holds width + height bytes.
   IndexRows(const BYTE* bits, long width, long height, size_t stride, int depth, bool indexed, BYTE* scratch)
       : bits_(bits), width_(width), height_(height), stride_(stride), depth_(indexed ? depth : 0),
-        scratch_(scratch) {}
+        scratch_(scratch), repeats_(scratch + width) {
+    const size_t bytes = (static_cast<size_t>(width_) * static_cast<size_t>(depth_) + 7) / 8;
+    repeats_[0] = 0;
+    for (long r = 1; r < height_; ++r) repeats_[r] = std::memcmp(Stored(r), Stored(r - 1), bytes) == 0;
+  }
 
   long Width() const { return width_; }
   long Height() const { return height_; }
 
   // True when the row holds the pixels of the one above it. Barcodes repeat
   // their rows, and a repeated row needs neither a scan nor packing.
-  bool SameAsAbove(long top_row) const {
-    if (top_row == 0) return false;
-    const size_t bytes = (static_cast<size_t>(width_) * static_cast<size_t>(depth_) + 7) / 8;
-    return std::memcmp(Stored(top_row), Stored(top_row - 1), bytes) == 0;
-  }
+  bool SameAsAbove(long top_row) const { return repeats_[top_row] != 0; }
 
   // scratch holds the row of a 1- or 4-bit picture until the next call.
   const BYTE* Row(long top_row) const {
@@ -128,6 +130,7 @@ class IndexRows {
   size_t stride_;
   int depth_;
   BYTE* scratch_;
+  BYTE* repeats_;  // 1 for a row that is the one above again
 };
 
 // The first pixel's index, and the other one (the same for a picture of one).
@@ -193,6 +196,7 @@ class PackedPixels {
     const auto bits = static_cast<unsigned>(Window(pos) & ((1u << kept) - 1));
     taken_ += static_cast<long long>(pos);
     filled_ = 0;
+    pending_ = 0;
     Append(bits, kept);
     size_t row_above = NO_ROW;
     while (next_row_ < rows_.Height() && filled_ + static_cast<size_t>(rows_.Width()) <= PACKED_BITS) {
@@ -202,6 +206,7 @@ class PackedPixels {
       } else {
         AppendRow(rows_.Row(next_row_));
       }
+      StorePending();
       ++next_row_;
       row_above = row_start;
     }
@@ -210,17 +215,20 @@ class PackedPixels {
   }
 
  private:
-  // Up to 64 bits at Filled(); the bits after it are overwritten.
+  // Up to 64 bits at Filled(), those past count 0. They gather in a word
+  // that is stored when whole and at the end of each row (StoreRowEnd), so
+  // that windows read every row appended.
   void Append(uint64_t bits, int count) {
-    const size_t byte = filled_ >> 3;
-    const unsigned shift = filled_ & 7;
-    uint64_t word = 0;
-    std::memcpy(&word, buffer_ + byte, sizeof word);
-    word = (word & ((uint64_t{1} << shift) - 1)) | (bits << shift);
-    std::memcpy(buffer_ + byte, &word, sizeof word);
-    if (shift != 0) buffer_[byte + sizeof word] = static_cast<BYTE>(bits >> (64 - shift));
+    const unsigned shift = filled_ & 63;
+    pending_ |= bits << shift;
+    if (shift + static_cast<unsigned>(count) >= 64) {
+      StorePending();
+      pending_ = shift == 0 ? 0 : bits >> (64 - shift);
+    }
     filled_ += static_cast<size_t>(count);
   }
+
+  void StorePending() { std::memcpy(buffer_ + (filled_ >> 6) * sizeof pending_, &pending_, sizeof pending_); }
 
   // Appends count bits of the buffer from bit from, which lie before Filled().
   void AppendCopy(size_t from, size_t count) {
@@ -253,6 +261,7 @@ class PackedPixels {
   BYTE first_;
   BYTE* buffer_;
   size_t filled_ = 0;
+  uint64_t pending_ = 0;  // the bits of the word Filled() is in
   long long taken_ = 0;
   long next_row_ = 0;
 };
@@ -396,10 +405,11 @@ struct TxImageGIF::TwoColorLZW {
   bool WalkBuffer(const PackedPixels& pixels, size_t& taken, WORD& string) {
     size_t pos = taken;
     WORD ent = string;
+    bool long_string = false;
     while (pos + JUMP <= pixels.Filled()) {
       uint64_t window = pixels.Window(pos);
       if (nodes[ent].child[window & 1] != 0) {
-        const WORD to = Jump(ent, window & 0xFF);
+        const WORD to = long_string ? Jump(ent, window & 0xFF) : 0;
         if (to != 0) {
           ent = to;
           pos += JUMP;
@@ -409,8 +419,10 @@ struct TxImageGIF::TwoColorLZW {
         Descend(nodes[ent].descendants2[window & 3], 2, ent, window, pos);
         Descend(nodes[ent].descendants2[window & 3], 2, ent, window, pos);
         Descend(nodes[ent].child[window & 1], 1, ent, window, pos);
-        // A jump lost to another pair of its slot leaves the string longer.
-        if (nodes[ent].child[window & 1] != 0) continue;
+        // Seven levels down, or a jump lost to another pair of its slot: the
+        // string goes on.
+        long_string = nodes[ent].child[window & 1] != 0;
+        if (long_string) continue;
       }
       ++pos;
       const WORD ended = ent;
@@ -479,10 +491,10 @@ struct TxImageGIF::TwoColorLZW {
   // Goes down to `to`, levels below ent along the window's first bits, when
   // that node exists (is not 0).
   static void Descend(WORD to, int levels, WORD& ent, uint64_t& window, size_t& pos) {
-    if (to == 0) return;
-    ent = to;
-    window >>= levels;
-    pos += static_cast<size_t>(levels);
+    const int taken = to != 0 ? levels : 0;
+    ent = to != 0 ? to : ent;
+    window >>= taken;
+    pos += static_cast<size_t>(taken);
   }
 
   // Extends or ends the string ent by bit; false when the hashing
@@ -616,10 +628,11 @@ struct TxImageGIF::TwoColorLZW {
 
 bool TxImageGIF::compressTwoColorLZW(int init_bits, TxFile* outfile) {
   const long width = Header.biWidth;
-  if (PixelsLeft <= 0 || width <= 0 || width > MAX_ROW || Info.Bits == nullptr) return false;
-  std::unique_ptr<BYTE[]> scratch(new (std::nothrow) BYTE[static_cast<size_t>(width)]());
+  const long height = Header.biHeight;
+  if (PixelsLeft <= 0 || width <= 0 || width > MAX_ROW || height <= 0 || Info.Bits == nullptr) return false;
+  std::unique_ptr<BYTE[]> scratch(new (std::nothrow) BYTE[static_cast<size_t>(width + height)]());
   if (!scratch) return false;
-  const IndexRows rows(Info.Bits, width, Header.biHeight, Info.EffWidth, Header.biBitCount, Header.biClrUsed != 0,
+  const IndexRows rows(Info.Bits, width, height, Info.EffWidth, Header.biBitCount, Header.biClrUsed != 0,
                        scratch.get());
   IndexPair pair{};
   if (!FindIndexPair(rows, pair)) return false;

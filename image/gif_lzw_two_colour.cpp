@@ -425,14 +425,14 @@ struct TxImageGIF::TwoColorLZW {
         if (long_string) continue;
       }
       ++pos;
-      const WORD ended = ent;
+      const auto bit = static_cast<unsigned>(window & 1);
       const unsigned built_in = generation;
-      if (!EndString(ent, window & 1)) {
+      if (!EndString(ent, bit)) {
         taken = pos;
-        string = ent;
+        string = roots[bit];
         return false;
       }
-      RecallColumn(pixels, {ended, static_cast<WORD>(gif->NextCode - 1), built_in}, pos, ent);
+      ent = RecallColumn(pixels, {ent, static_cast<WORD>(gif->NextCode - 1), built_in}, roots[bit], pos);
     }
     taken = pos;
     string = ent;
@@ -445,25 +445,28 @@ struct TxImageGIF::TwoColorLZW {
   // node added when it ended, one pixel longer. When the pixels from here
   // match that longer string, or else the string itself, the walk takes it
   // whole. The ended string is remembered for its own column.
-  void RecallColumn(const PackedPixels& pixels, EndedString ended, size_t& pos, WORD& ent) {
+  // Returns the string taken, root when none is recalled.
+  WORD RecallColumn(const PackedPixels& pixels, EndedString ended, WORD root, size_t& pos) {
     const long long start = pixels.Taken(pos - 1);
     const long long length = start - string_start;
     recalls[string_column] = {string_start, length, ended};
     string_start = start;
     string_column = NextColumn(string_column, length);
     const ColumnString& seen = recalls[string_column];
-    if (seen.string.generation != generation) return;
+    if (seen.string.generation != generation) return root;
     const long long from = seen.start - pixels.Taken(0);
-    if (from < 0) return;
+    if (from < 0) return root;
     const size_t here = pos - 1;
     const auto seen_length = static_cast<size_t>(seen.length);
     if (Matches(pixels, static_cast<size_t>(from), here, seen_length + 1)) {
-      ent = seen.string.grown;
       pos = here + seen_length + 1;
-    } else if (seen_length > 1 && Matches(pixels, static_cast<size_t>(from), here, seen_length)) {
-      ent = seen.string.node;
-      pos = here + seen_length;
+      return seen.string.grown;
     }
+    if (seen_length > 1 && Matches(pixels, static_cast<size_t>(from), here, seen_length)) {
+      pos = here + seen_length;
+      return seen.string.node;
+    }
+    return root;
   }
 
   // The column count pixels after column.
@@ -501,19 +504,21 @@ struct TxImageGIF::TwoColorLZW {
   // compressor has to take over.
   bool TakePixel(WORD& ent, unsigned bit) {
     const WORD next = nodes[ent].child[bit];
-    if (next == 0) return EndString(ent, bit);
-    ent = next;
-    return true;
+    if (next != 0) {
+      ent = next;
+      return true;
+    }
+    const bool ended = EndString(ent, bit);
+    ent = roots[bit];
+    return ended;
   }
 
-  // The string ent ends before bit: its code goes out and the pair becomes
-  // the next code, or a full table starts again; ent becomes bit's root.
-  // False when the hashing compressor has to take over.
-  bool EndString(WORD& ent, unsigned bit) {
-    codes.Put(ent, gif->NextCode);
-    const WORD parent = ent;
-    ent = roots[bit];
-    if (gif->NextCode < MAX_CODES) return AddNode(parent, bit, gif->NextCode++);
+  // The string ends before bit: its code goes out and the pair becomes the
+  // next code, or a full table starts again. False when the hashing
+  // compressor has to take over.
+  bool EndString(WORD string, unsigned bit) {
+    codes.Put(string, gif->NextCode);
+    if (gif->NextCode < MAX_CODES) return AddNode(string, bit, gif->NextCode++);
     Restart();
     gif->NextCode = first_code;
     codes.PutClear();

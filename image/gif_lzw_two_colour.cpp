@@ -4,10 +4,14 @@
 // pixel while that pair is in the table; an unknown pair sends the string's
 // code and becomes the next code. With two indices a string has at most two
 // extensions, so the table is a binary trie indexed by code. The pixels are
-// packed one bit each (0 for the first pixel's index, 1 for the other) and
-// the walk takes eight at a time, through a table of jumps from a node to
-// its descendant eight levels down. A string that begins in the column where
-// an earlier one began, over the same pixels, is taken whole at once.
+// packed one bit each (0 for the first pixel's index, 1 for the other); a
+// row equal to the one above is neither scanned nor packed again but copied.
+// The walk takes long strings eight pixels at a time, through a table of
+// jumps from a node to its descendant eight levels down. A string that
+// begins in the column where an earlier one began, over the same pixels, is
+// taken whole at once together with the pixel that ended the earlier one:
+// in a picture of repeated rows most strings are that and end there. The
+// codes are packed a word at a time, as the code packer packs them.
 //
 // The hashing compressor stops a probe at the key of the pair (0, 0) as at a
 // free slot, so its table can leave greedy LZW once that key has to live
@@ -216,7 +220,7 @@ class PackedPixels {
 
  private:
   // Up to 64 bits at Filled(), those past count 0. They gather in a word
-  // that is stored when whole and at the end of each row (StoreRowEnd), so
+  // that is stored when whole, and by Refill at the end of each row, so
   // that windows read every row appended.
   void Append(uint64_t bits, int count) {
     const unsigned shift = filled_ & 63;
@@ -425,6 +429,7 @@ struct TxImageGIF::TwoColorLZW {
         if (long_string) continue;
       }
       ++pos;
+      long_string = false;
       const auto bit = static_cast<unsigned>(window & 1);
       const unsigned built_in = generation;
       if (!EndString(ent, bit)) {

@@ -535,8 +535,8 @@ struct TxImageGIF::TwoColorLZW {
   // another pair of the same slot: the node's own ancestor and bits decide.
   WORD Jump(WORD from, unsigned bits) const {
     const WORD to = jumps[JumpSlot(from, bits)];
-    const bool reached = to >= first_code && to < gif->NextCode && nodes[to].ancestors[JUMP - 1] == from &&
-                         nodes[to].last_bits == bits;
+    const bool reached =
+        to >= first_code && to < gif->NextCode && nodes[to].jump_from == from && nodes[to].last_bits == bits;
     return reached ? to : 0;
   }
 
@@ -548,7 +548,8 @@ struct TxImageGIF::TwoColorLZW {
     ++generation;
     for (const WORD root : roots) {
       nodes[root] = Node{};
-      std::fill(std::begin(nodes[root].ancestors), std::end(nodes[root].ancestors), NO_NODE);
+      nodes[root].jump_from = NO_NODE;
+      std::fill(std::begin(ancestors[root]), std::end(ancestors[root]), NO_NODE);
     }
     key_zero_home = false;
   }
@@ -557,17 +558,18 @@ struct TxImageGIF::TwoColorLZW {
   // ancestor eight levels up. False when the hashing compressor's table
   // would leave greedy LZW.
   bool AddNode(WORD parent, unsigned bit, WORD code) {
+    WORD* const line = ancestors[code];
+    line[0] = parent;
+    std::memcpy(&line[1], &ancestors[parent][0], (JUMP - 1) * sizeof(WORD));
     Node& node = nodes[code];
-    const Node& above = nodes[parent];
+    Node& above = nodes[parent];
     node = Node{};
-    node.ancestors[0] = parent;
-    std::memcpy(&node.ancestors[1], &above.ancestors[0], (JUMP - 1) * sizeof(WORD));
+    node.jump_from = line[JUMP - 1];
     node.last_bits = static_cast<BYTE>((above.last_bits >> 1) | (bit << (JUMP - 1)));
-    nodes[parent].child[bit] = code;
-    const WORD grandparent = node.ancestors[1];
+    above.child[bit] = code;
+    const WORD grandparent = line[1];
     if (grandparent != NO_NODE) nodes[grandparent].descendants2[node.last_bits >> (JUMP - 2)] = code;
-    const WORD top = node.ancestors[JUMP - 1];
-    if (top != NO_NODE) jumps[JumpSlot(top, node.last_bits)] = code;
+    if (node.jump_from != NO_NODE) jumps[JumpSlot(node.jump_from, node.last_bits)] = code;
     return HashStaysGreedy(parent, bit);
   }
 
@@ -598,7 +600,7 @@ struct TxImageGIF::TwoColorLZW {
     gif->cl_hash();
     for (WORD code = first_code; code < gif->NextCode; ++code) {
       const int c = roots[nodes[code].last_bits >> (JUMP - 1)];
-      const WORD parent = nodes[code].ancestors[0];
+      const WORD parent = ancestors[code][0];
       int slot = 0;
       gif->FindHashSlot(c, parent, slot);
       gif->HashKeys[slot] = TxImageGIF::HashKey(c, parent);
@@ -619,17 +621,21 @@ struct TxImageGIF::TwoColorLZW {
   long long total = 0;
   WORD first_code = 0;
   bool key_zero_home = false;
-  // What a walk and a new node read of a node, in one half cache line.
-  struct alignas(32) Node {
+  // What a walk reads of a node, in 16 bytes: the table of them stays in the
+  // nearest cache.
+  struct alignas(16) Node {
     // The node 1 or 2 levels below along bits (the first in bit 0), or 0.
     WORD child[2];
     WORD descendants2[4];
-    // ancestors[k]: k + 1 levels above; NO_NODE above the root.
-    WORD ancestors[JUMP];
+    // The ancestor eight levels up, NO_NODE above the root.
+    WORD jump_from;
     // The last eight pixels of the node's string, the last in bit 7.
     BYTE last_bits;
   };
   Node nodes[MAX_CODES] = {};
+  // Read when a node is added: ancestors[code][k] is k + 1 levels above,
+  // NO_NODE above the root.
+  WORD ancestors[MAX_CODES][JUMP] = {};
   // A node eight levels below another, in the slot of that one and the bits
   // between them.
   WORD jumps[1 << JUMP_SLOT_BITS] = {};

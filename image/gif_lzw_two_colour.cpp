@@ -272,7 +272,8 @@ class PackedPixels {
 
 }  // namespace
 
-struct TxImageGIF::TwoColorLZW {
+// Its owner is exported; the road's own functions stay inside the module.
+struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
   // A string that ended: its code, the code of the string one pixel longer
   // added then, and the table they belong to.
   struct EndedString {

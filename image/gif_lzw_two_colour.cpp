@@ -410,11 +410,10 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
   bool WalkBuffer(const PackedPixels& pixels, size_t& taken, WORD& string) {
     size_t pos = taken;
     WORD ent = string;
-    bool long_string = false;
     while (pos + JUMP <= pixels.Filled()) {
       uint64_t window = pixels.Window(pos);
       if (nodes[ent].child[window & 1] != 0) {
-        const WORD to = long_string ? Jump(ent, window & 0xFF) : 0;
+        const WORD to = Jump(ent, window & 0xFF);
         if (to != 0) {
           ent = to;
           pos += JUMP;
@@ -424,13 +423,10 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
         Descend(nodes[ent].descendants2[window & 3], 2, ent, window, pos);
         Descend(nodes[ent].descendants2[window & 3], 2, ent, window, pos);
         Descend(nodes[ent].child[window & 1], 1, ent, window, pos);
-        // Seven levels down, or a jump lost to another pair of its slot: the
-        // string goes on.
-        long_string = nodes[ent].child[window & 1] != 0;
-        if (long_string) continue;
+        // A jump lost to another pair of its slot leaves the string longer.
+        if (nodes[ent].child[window & 1] != 0) continue;
       }
       ++pos;
-      long_string = false;
       const auto bit = static_cast<unsigned>(window & 1);
       const unsigned built_in = generation;
       if (!EndString(ent, bit)) {

@@ -171,12 +171,21 @@ void TxImageGIF::EncodeHeader(TxFile* stream) {
   WriteColorTable(stream);
 }
 
+// The entries go out in one write of up to 256 of them, not one each.
 void TxImageGIF::WriteColorTable(TxFile* stream) {
   const RGBQUAD* palette = GetPalette();
   if (!palette) return;
-  for (DWORD i = 0; i < GetNumColors(); ++i) {
-    const BYTE rgb[3] = {palette[i].rgbRed, palette[i].rgbGreen, palette[i].rgbBlue};
-    PutBytes(stream, rgb, 3);
+  constexpr DWORD ENTRIES = 256;
+  BYTE table[3 * ENTRIES];
+  const DWORD colors = GetNumColors();
+  for (DWORD first = 0; first < colors; first += ENTRIES) {
+    const DWORD count = std::min(colors - first, ENTRIES);
+    for (DWORD i = 0; i < count; ++i) {
+      table[3 * i] = palette[first + i].rgbRed;
+      table[3 * i + 1] = palette[first + i].rgbGreen;
+      table[3 * i + 2] = palette[first + i].rgbBlue;
+    }
+    PutBytes(stream, table, 3 * count);
   }
 }
 

@@ -65,7 +65,7 @@ IDispatch* built_in(std::string& error) {
 std::string installed_module_path() {
   std::error_code error;
   std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
-  for (const char* relative : {".", "../lib"}) {
+  for (const char* relative : {".", "../lib", "../../lib"}) {
     std::filesystem::path candidate = folder / relative / TRESSLIN_MODULE_NAME;
     if (std::filesystem::exists(candidate, error)) return std::filesystem::canonical(candidate, error).string();
   }

@@ -7,8 +7,9 @@
 
 #include "platform/com/oaidl.h"
 
-// The module's file beside the program (build tree) or in ../lib (installed);
-// its bare file name when neither exists.
+// The module's file beside the program (build tree), or in ../lib or
+// ../../lib (installed, from bin/ or libexec/tresslin/); its bare file name
+// when none exists.
 std::string installed_module_path();
 
 // Tresslin.EncodeService's IDispatch: by its ProgID through the registry, or,

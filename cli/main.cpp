@@ -5,9 +5,11 @@
 #include <string_view>
 
 #include "cli/commands.h"
+#include "cli/dynamic_program.h"
 #include "cli/help_text.h"
 #include "cli/linked_fonts.h"
 #include "cli/program_version.h"
+#include "platform/com/objbase.h"
 
 namespace {
 
@@ -37,6 +39,8 @@ int run_program(int argc, char** argv) {
     return 0;
   }
   if (name == "--version" || name == "-V") {
+    // The module's version is asked of the module; without it, "unknown".
+    if (!modules_can_be_loaded()) hand_over_to_dynamic_program(argv);
     print_version(stdout);
     return 0;
   }
@@ -53,6 +57,7 @@ int run_program(int argc, char** argv) {
     print_command_help(*command, stdout);
     return 0;
   }
+  if (!modules_can_be_loaded() && loads_module(*command, options)) return hand_over_to_dynamic_program(argv);
   return command->run(options);
 }
 

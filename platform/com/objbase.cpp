@@ -1,6 +1,7 @@
 #include "platform/com/objbase.h"
 
 #include <dlfcn.h>
+#include <sys/auxv.h>
 
 #include <map>
 #include <mutex>
@@ -31,6 +32,10 @@ HRESULT load_server(const std::string& path, void*& handle) {
   if (found != servers.handles.end()) {
     handle = found->second;
     return S_OK;
+  }
+  if (!modules_can_be_loaded()) {
+    load_error = path + ": a statically linked program cannot load modules";
+    return HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
   }
   handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
@@ -64,6 +69,17 @@ std::optional<std::string> narrow(LPCOLESTR text) {
 
 }  // namespace
 
+// A statically linked program has no dynamic loader (AT_BASE is 0). A module
+// loaded into it would bring a second C library, with a heap of its own.
+bool modules_can_be_loaded() { return ::getauxval(AT_BASE) != 0; }
+
+std::optional<std::string> registered_server_path(REFCLSID clsid) {
+  std::string key = "CLSID\\" + guid_to_string(clsid) + "\\InprocServer32";
+  std::optional<std::string> path = registry_string(HKEY_CLASSES_ROOT, key.c_str(), nullptr);
+  if (!path || path->empty()) return std::nullopt;
+  return path;
+}
+
 HRESULT get_class_object_from_module(const std::string& module_path, REFCLSID clsid, REFIID riid, void** object) {
   if (object == nullptr) return E_POINTER;
   *object = nullptr;
@@ -95,9 +111,8 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void* server_info, REFII
   *object = nullptr;
   if (server_info != nullptr) return E_INVALIDARG;
   if ((context & CLSCTX_INPROC_SERVER) == 0) return REGDB_E_CLASSNOTREG;
-  std::string key = "CLSID\\" + guid_to_string(clsid) + "\\InprocServer32";
-  std::optional<std::string> path = registry_string(HKEY_CLASSES_ROOT, key.c_str(), nullptr);
-  if (!path || path->empty()) return REGDB_E_CLASSNOTREG;
+  std::optional<std::string> path = registered_server_path(clsid);
+  if (!path) return REGDB_E_CLASSNOTREG;
   return get_class_object_from_module(*path, clsid, riid, object);
 }
 

@@ -4,6 +4,7 @@
 // DllRegisterServer, DllUnregisterServer) by name.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <tresslin/export.h>
@@ -34,6 +35,11 @@ TRESSLIN_API void CoFreeUnusedLibraries();
 
 // The class object of clsid from the server at module_path, registered or
 // not (the runtime's own loader, for hosts that find a server beside them).
+// False in a statically linked program, which cannot load modules.
+bool modules_can_be_loaded();
+// The module registered as the class's in-process server, if any.
+std::optional<std::string> registered_server_path(REFCLSID clsid);
+
 TRESSLIN_API HRESULT get_class_object_from_module(const std::string& module_path, REFCLSID clsid, REFIID riid,
                                                   void** object);
 // Runs the server's DllRegisterServer (or DllUnregisterServer).

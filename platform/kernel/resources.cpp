@@ -2,10 +2,14 @@
 
 #include <dlfcn.h>
 #include <limits.h>
+#include <link.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -36,21 +40,56 @@ bool same_name(LPCSTR a, LPCSTR b) {
 
 const ResourceEntry* entry_of(HRSRC resource) { return reinterpret_cast<const ResourceEntry*>(resource); }
 
+// A loaded object: where its image starts and its file ("" for the program).
+struct LoadedObject {
+  const void* base;
+  const char* file;
+};
+
+struct ObjectSearch {
+  std::uintptr_t address;
+  std::optional<LoadedObject> found;
+};
+
+int match_object(dl_phdr_info* object, std::size_t, void* data) {
+  auto* search = static_cast<ObjectSearch*>(data);
+  std::uintptr_t low = UINTPTR_MAX, high = 0;
+  for (int i = 0; i < object->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& header = object->dlpi_phdr[i];
+    if (header.p_type != PT_LOAD) continue;
+    low = std::min<std::uintptr_t>(low, object->dlpi_addr + header.p_vaddr);
+    high = std::max<std::uintptr_t>(high, object->dlpi_addr + header.p_vaddr + header.p_memsz);
+  }
+  if (search->address < low || search->address >= high) return 0;
+  search->found = LoadedObject{reinterpret_cast<const void*>(low & ~std::uintptr_t{4095}), object->dlpi_name};
+  return 1;
+}
+
+// dladdr knows the objects the dynamic loader mapped; a statically linked
+// program has no dynamic loader, so it is found through its program headers.
+std::optional<LoadedObject> object_holding(const void* address) {
+  Dl_info info;
+  if (::dladdr(address, &info) != 0) return LoadedObject{info.dli_fbase, info.dli_fname};
+  ObjectSearch search{reinterpret_cast<std::uintptr_t>(address), std::nullopt};
+  ::dl_iterate_phdr(match_object, &search);
+  return search.found;
+}
+
 }  // namespace
 
 HMODULE module_handle_of(const void* address) {
-  Dl_info info;
-  if (address == nullptr || ::dladdr(address, &info) == 0) return nullptr;
-  return static_cast<HMODULE>(info.dli_fbase);
+  std::optional<LoadedObject> object = address != nullptr ? object_holding(address) : std::nullopt;
+  return object ? static_cast<HMODULE>(const_cast<void*>(object->base)) : nullptr;
 }
 
 const char* module_path_of(HMODULE module, char* buffer, std::size_t size) {
-  Dl_info info;
   if (size == 0) return buffer;
   buffer[0] = '\0';
-  if (module == nullptr || ::dladdr(module, &info) == 0 || info.dli_fname == nullptr) return buffer;
+  std::optional<LoadedObject> object = module != nullptr ? object_holding(module) : std::nullopt;
+  if (!object || object->file == nullptr) return buffer;
+  const char* file = object->file[0] != '\0' ? object->file : "/proc/self/exe";
   char resolved[PATH_MAX];
-  const char* path = ::realpath(info.dli_fname, resolved) != nullptr ? resolved : info.dli_fname;
+  const char* path = ::realpath(file, resolved) != nullptr ? resolved : file;
   if (std::strlen(path) < size) std::strcpy(buffer, path);
   return buffer;
 }

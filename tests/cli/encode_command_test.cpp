@@ -42,25 +42,27 @@ class EncodeCommand : public ::testing::Test {
 
   std::string path(const std::string& name) const { return folder_.file(name); }
 
-  CommandRun tresslin(const std::vector<std::string>& args) const {
+  CommandRun tresslin(const std::vector<std::string>& args) const { return run(TRESSLIN_CLI, args); }
+
+  CommandRun run(const std::string& program, const std::vector<std::string>& args) const {
     std::string out = path("stdout"), err = path("stderr");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> argv = {const_cast<char*>(TRESSLIN_CLI)};
+    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    CommandRun run;
+    CommandRun result;
     pid_t pid;
     int status;
-    if (posix_spawn(&pid, TRESSLIN_CLI, &actions, nullptr, argv.data(), environ) == 0 &&
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0 &&
         waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-      run.status = WEXITSTATUS(status);
+      result.status = WEXITSTATUS(status);
     posix_spawn_file_actions_destroy(&actions);
-    run.out = contents(out);
-    run.err = contents(err);
-    return run;
+    result.out = contents(out);
+    result.err = contents(err);
+    return result;
   }
 
   ScratchFolder folder_{"tresslin-cli"};
@@ -233,6 +235,35 @@ TEST_F(EncodeCommand, RegisteredClassesAreCreatedThroughTheRegistry) {
   EXPECT_NE(missing.err.find("nothing.so"), std::string::npos);
   CommandRun missing_encode = tresslin({"encode", "--module", path("nothing.so"), "-s", "1", "-d", "1", path("m.png")});
   EXPECT_EQ(missing_encode.status, 1);
+}
+
+// The statically linked program hands runs that load a module to
+// tresslin-dynamic beside it. Copied alone, it still encodes with the
+// component it carries, and a run that needs a module fails with the reason.
+TEST_F(EncodeCommand, StaticProgramWithoutItsDynamicTwin) {
+  std::filesystem::path built(TRESSLIN_CLI);
+  if (!std::filesystem::exists(built.parent_path() / "tresslin-dynamic")) GTEST_SKIP() << "a dynamically linked build";
+  std::filesystem::create_directory(path("lone"));
+  std::string lone = path("lone/tresslin");
+  std::filesystem::copy_file(built, lone);
+
+  EXPECT_EQ(run(lone, {"encode", "-s", "20", "-d", "ABC", path("own.png")}).status, 0);
+  EXPECT_EQ(signature(contents(path("own.png"))), "PNG");
+  std::string module = (built.parent_path() / "libtresslin.so").string();
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"encode", "--module", module, "-s", "20", "-d",
+                                                                        "ABC", path("m.png")},
+                                               std::vector<std::string>{"register", "--module", module}}) {
+    CommandRun refused = run(lone, args);
+    EXPECT_EQ(refused.status, 1) << args[0];
+    EXPECT_NE(refused.err.find("modules cannot be loaded: "), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("tresslin-dynamic"), std::string::npos) << refused.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(path("m.png")));
+  EXPECT_FALSE(std::filesystem::exists(path("registry")));
+
+  // The same runs with the twin beside the program load the module.
+  EXPECT_EQ(tresslin({"encode", "--module", module, "-s", "20", "-d", "ABC", path("m.png")}).status, 0);
+  EXPECT_EQ(signature(contents(path("m.png"))), "PNG");
 }
 
 TEST_F(EncodeCommand, HelpSaysItAll) {

@@ -25,6 +25,11 @@ constexpr BYTE grey_levels_2bit[4] = {0, 85, 170, 255};
 constexpr unsigned long long PALETTE_SCAN_LIMIT = 65536;
 constexpr size_t ROW_SLACK = 10;
 constexpr double INCHES_PER_METRE = 0.0254;
+// zlib's level for rows of one byte per index. Such pictures (text and
+// turned edges drawn with blended colours) deflate four to six times faster
+// at level 3 than at the default 6, to a size within a few tenths of it,
+// often smaller: level 6's lazy matches search long chains of similar rows.
+constexpr int BYTE_INDEX_LEVEL = 3;
 
 // libpng filters a true-colour row by trying all five filters and keeping
 // the first whose output has the smallest sum. For a row equal to the row
@@ -45,17 +50,16 @@ int set_row_filters(png_structp png, int current, const BYTE* row, const BYTE* a
 
 // The largest palette index an indexed image's pixels use, read from the
 // packed rows (the leftmost pixel in a byte's highest bits). A row equal to
-// the one before adds nothing, and the scan stops after the row that holds
-// index colours - 1, since none can be larger.
-BYTE largest_index(const TxImage& image, DWORD colours) {
+// the one before adds nothing, and the scan ends at the largest index the
+// bit depth holds.
+BYTE largest_index(const TxImage& image) {
   const DWORD bpp = image.GetBpp();
   const DWORD width = image.GetWidth();
   const BYTE mask = static_cast<BYTE>((1u << bpp) - 1);
   const DWORD per_byte = 8 / bpp;
   const std::size_t row_bytes = (static_cast<std::size_t>(width) * bpp + 7) / 8;
-  const BYTE highest = static_cast<BYTE>(std::min<DWORD>(colours, 256) - 1);
   BYTE largest = 0;
-  for (DWORD y = 0; y < image.GetHeight() && largest < highest; ++y) {
+  for (DWORD y = 0; y < image.GetHeight() && largest < mask; ++y) {
     const BYTE* row = image.GetBits(y);
     if (y > 0 && std::memcmp(row, image.GetBits(y - 1), row_bytes) == 0) continue;
     if (bpp == 8) {
@@ -76,7 +80,8 @@ struct TxPngCodec::WriteJob {
   png_structp png;
   png_infop info;
   BYTE* row;
-  bool alpha_created;  // the alpha plane was made for this write only
+  bool alpha_created;    // the alpha plane was made for this write only
+  bool indices_in_palette;  // every pixel's index is known to have an entry
 };
 
 struct TxPngCodec::ReadJob {
@@ -174,6 +179,7 @@ void TxPngCodec::WriteHeader(WriteJob* job) {
   }
   png_set_IHDR(job->png, job->info, GetWidth(), GetHeight(), bit_depth, color_type,
                interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (color_type == PNG_COLOR_TYPE_PALETTE && bit_depth == 8) png_set_compression_level(job->png, BYTE_INDEX_LEVEL);
 }
 
 // The palette chunk, and the transparency chunk for a transparent index or
@@ -197,9 +203,16 @@ void TxPngCodec::WritePalette(WriteJob* job) {
     if (!alpha_channel) png_set_tRNS(job->png, job->info, trans, 1, nullptr);
   }
 
+  // The palette is cut to the entries the pixels use. An index without an
+  // entry is left to libpng's own check, which fails the write.
   DWORD used = colours;
   const unsigned long long pixels = static_cast<unsigned long long>(GetWidth()) * GetHeight();
-  if (used > 2 && pixels < PALETTE_SCAN_LIMIT) used = largest_index(*this, colours) + 1u;
+  job->indices_in_palette = (1u << GetBpp()) <= colours;
+  if (used > 2 && pixels < PALETTE_SCAN_LIMIT) {
+    const DWORD largest = largest_index(*this);
+    job->indices_in_palette = largest < colours;
+    if (job->indices_in_palette) used = largest + 1;
+  }
 
   const RGBQUAD* palette = GetPalette();
   if (Info.AlphaPaletteEnabled && !alpha_channel) {
@@ -259,6 +272,8 @@ void TxPngCodec::WriteRgbaRows(WriteJob* job) {
 
 void TxPngCodec::WriteDibRows(WriteJob* job) {
   png_write_info(job->png, job->info);
+  // libpng would read every pixel of every row again to check its index.
+  if (job->indices_in_palette) png_set_check_for_invalid_index(job->png, 0);
   const DWORD row_bytes = GetEffWidth();
   job->row = static_cast<BYTE*>(std::malloc(row_bytes + ROW_SLACK));
   if (!job->row) png_error(job->png, "can't allocate memory");

@@ -188,7 +188,8 @@ void TxPngCodec::WriteHeader(WriteJob* job) {
   if (color_type == PNG_COLOR_TYPE_PALETTE && bit_depth == 8) png_set_compression_level(job->png, BYTE_INDEX_LEVEL);
   const int channels = color_type == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : color_type == PNG_COLOR_TYPE_RGB ? 3 : 1;
   const unsigned long long row_bytes = (static_cast<unsigned long long>(GetWidth()) * channels * bit_depth + 7) / 8;
-  if ((row_bytes + 1) * GetHeight() <= SMALL_ROWS_BYTES) png_set_compression_mem_level(job->png, SMALL_ROWS_MEMORY_LEVEL);
+  if ((row_bytes + 1) * GetHeight() <= SMALL_ROWS_BYTES)
+    png_set_compression_mem_level(job->png, SMALL_ROWS_MEMORY_LEVEL);
 }
 
 // The palette chunk, and the transparency chunk for a transparent index or

@@ -4,6 +4,8 @@
 
 #include <csetjmp>
 
+#include "image/png_deflate.h"
+
 namespace {
 
 void append(png_structp png, png_bytep data, size_t length) {
@@ -25,9 +27,10 @@ bool write_rows(png_structp png, png_infop info, const PngFloorPicture& picture,
   png_color_16 white = {0, 255, 255, 255, 0};
   png_set_bKGD(png, info, &white);
   png_set_pHYs(png, info, picture.pixels_per_metre, picture.pixels_per_metre, PNG_RESOLUTION_METER);
-  // The memory level the codec chooses for rows of up to 64 KiB, which
-  // writes the same bytes with smaller tables.
-  if ((picture.row_bytes() + 1) * picture.height <= 65536) png_set_compression_mem_level(png, 6);
+  // The deflate settings the codec chooses for such rows, so that the floor
+  // writes the same bytes the same way.
+  set_png_deflate(png, palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, picture.bit_depth, picture.width,
+                  picture.height);
   if (palette) {
     png_set_PLTE(png, info, reinterpret_cast<png_const_colorp>(picture.palette_rgb), picture.palette_size);
   }

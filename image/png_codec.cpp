@@ -4,6 +4,7 @@
 // buffer and the temporary alpha plane live in a job record owned by the
 // caller, which releases them whichever way the work ended.
 #include "image/png_codec.h"
+#include "image/png_deflate.h"
 #include "image/png_memory.h"
 
 #include <png.h>
@@ -25,17 +26,6 @@ constexpr BYTE grey_levels_2bit[4] = {0, 85, 170, 255};
 constexpr unsigned long long PALETTE_SCAN_LIMIT = 65536;
 constexpr size_t ROW_SLACK = 10;
 constexpr double INCHES_PER_METRE = 0.0254;
-// zlib's level for rows of one byte per index. Such pictures (text and
-// turned edges drawn with blended colours) deflate four to six times faster
-// at level 3 than at the default 6, to a size within a few tenths of it,
-// often smaller: level 6's lazy matches search long chains of similar rows.
-constexpr int BYTE_INDEX_LEVEL = 3;
-// zlib clears a hash table and fills a symbol buffer of 64 KiB each at its
-// default memory level 8. Rows of up to 64 KiB deflate to the same size (a
-// barcode label to the same bytes) with tables a quarter as large, which
-// take a write a dozen fewer page faults and clears.
-constexpr unsigned long long SMALL_ROWS_BYTES = 65536;
-constexpr int SMALL_ROWS_MEMORY_LEVEL = 6;
 
 // libpng filters a true-colour row by trying all five filters and keeping
 // the first whose output has the smallest sum. For a row equal to the row
@@ -185,11 +175,7 @@ void TxPngCodec::WriteHeader(WriteJob* job) {
   }
   png_set_IHDR(job->png, job->info, GetWidth(), GetHeight(), bit_depth, color_type,
                interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (color_type == PNG_COLOR_TYPE_PALETTE && bit_depth == 8) png_set_compression_level(job->png, BYTE_INDEX_LEVEL);
-  const int channels = color_type == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : color_type == PNG_COLOR_TYPE_RGB ? 3 : 1;
-  const unsigned long long row_bytes = (static_cast<unsigned long long>(GetWidth()) * channels * bit_depth + 7) / 8;
-  if ((row_bytes + 1) * GetHeight() <= SMALL_ROWS_BYTES)
-    png_set_compression_mem_level(job->png, SMALL_ROWS_MEMORY_LEVEL);
+  set_png_deflate(job->png, color_type, bit_depth, GetWidth(), GetHeight());
 }
 
 // The palette chunk, and the transparency chunk for a transparent index or

@@ -1,6 +1,6 @@
 // The PNG encoder names libpng's filter choice itself for a row equal to the
 // row above; the file must stay byte for byte what libpng's own adaptive
-// filtering writes.
+// filtering writes with the same deflate settings.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "image/png_deflate.h"
 #include "image/tximage.h"
 
 namespace {
@@ -30,6 +31,7 @@ bool write_rows(png_structp png, png_infop info, const TxImage& image, BYTE* row
   const png_uint_32 height = image.GetHeight();
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
+  set_png_deflate(png, PNG_COLOR_TYPE_RGB, 8, width, height);
   png_color_16 white = {0, 255, 255, 255, 0};
   png_set_bKGD(png, info, &white);
   const auto per_metre = static_cast<png_uint_32>(std::floor(image.GetXDPI() / 0.0254 + 0.5));

@@ -11,7 +11,6 @@
 
 #include "cli/automation_client.h"
 #include "cli/com_host.h"
-#include "render/text_measure.h"
 
 namespace {
 
@@ -121,9 +120,6 @@ const std::string& LabelWriter::staging_folder() {
 // is written costs no lookups of its own, and one that is not is reported
 // with the system's reason when the path is at fault.
 LabelResult LabelWriter::write(const EncodeRequest& request, const OutputTarget& target) {
-  // The text's face is found while the object is set up and paints the bars.
-  if (request.text_place || request.text_alignment || request.retail)
-    look_up_text_face_ahead(request.font.value_or(""));
   std::string shown = target.path == "-" ? "standard output" : target.path;
   PropertyList properties(request);
   AutomationClient service(object_);

@@ -10,7 +10,6 @@
 #include "cli/linked_fonts.h"
 #include "cli/program_version.h"
 #include "platform/com/objbase.h"
-#include "platform/gdi/font_engine.h"
 
 namespace {
 
@@ -19,7 +18,6 @@ namespace {
 // taking them apart cost every run a noticeable share of its time. Builds
 // with AddressSanitizer end normally, so that its leak check sees them.
 [[noreturn]] void end_program(int status) {
-  finish_face_look_ahead();
   std::fflush(nullptr);
 #if defined(__SANITIZE_ADDRESS__)
   std::exit(status);

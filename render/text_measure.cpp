@@ -3,32 +3,17 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
-
-#include "platform/gdi/font_engine.h"
 
 namespace {
 
 constexpr const char DEFAULT_FONT_NAME[] = "arial";
 
-// The face name of a font name as the record holds it.
-std::string face_name_of(std::string_view name) {
-  if (name.empty()) return DEFAULT_FONT_NAME;
-  return std::string(name.substr(0, LF_FACESIZE - 1));
-}
-
 }  // namespace
 
 std::string text_font_name(const BarcodeSymbol& symbol) {
-  return face_name_of(std::string_view(symbol.font_name, strnlen(symbol.font_name, FONT_NAME_SIZE)));
-}
-
-void look_up_text_face_ahead(std::string_view font_name) {
-  LOGFONTA font{};
-  font.lfWeight = FW_NORMAL;
-  std::string name = face_name_of(font_name.substr(0, FONT_NAME_SIZE - 1));
-  std::memcpy(font.lfFaceName, name.data(), name.size());
-  look_up_face_ahead(font);
+  std::size_t length = strnlen(symbol.font_name, FONT_NAME_SIZE);
+  if (length == 0) return DEFAULT_FONT_NAME;
+  return std::string(symbol.font_name, std::min<std::size_t>(length, LF_FACESIZE - 1));
 }
 
 // The attributes of a new context's current font with the record's own.

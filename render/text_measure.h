@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "engine/barcode_symbol.h"
 #include "platform/gdi/gdi.h"
@@ -14,12 +13,6 @@ HFONT create_text_font(const BarcodeSymbol& symbol);
 
 // The face name create_text_font asks for.
 std::string text_font_name(const BarcodeSymbol& symbol);
-
-// Looks up, on a thread of its own, the face a record whose font name is
-// font_name would draw its text in, so that a program can overlap that with
-// its other work (see look_up_face_ahead). A name the record would hold
-// otherwise only wastes the look-ahead.
-void look_up_text_face_ahead(std::string_view font_name);
 
 struct TextMeasure {
   long long width;

@@ -5,16 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <atomic>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
-#include <tuple>
 #include <vector>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -37,7 +33,7 @@ constexpr long long STRIP_WIDTH = 16384;
 // The most glyphs a face keeps; past it the face starts its collection anew.
 constexpr std::size_t MOST_KEPT_GLYPHS = 4096;
 
-std::atomic<bool> engine_started{false};
+bool engine_started = false;
 
 // The libraries' entry points, for code that holds a face or the FreeType
 // library (fonts), or that has started fontconfig (fontconfig): those exist
@@ -207,24 +203,6 @@ class FontEngine {
   std::map<FaceKey, std::unique_ptr<FontFace>> faces_;
 };
 
-// A face looked up ahead of its first use, on a thread of its own. It holds
-// the engine until it is joined, which every other use of the engine does
-// first (ready_engine), so the engine is never used by two threads at once.
-struct FaceLookAhead {
-  std::mutex mutex;
-  std::thread thread;
-};
-
-FaceLookAhead& face_look_ahead() {
-  static FaceLookAhead& ahead = *new FaceLookAhead;
-  return ahead;
-}
-
-FontEngine& ready_engine() {
-  finish_face_look_ahead();
-  return FontEngine::instance();
-}
-
 // The face's ascent and descent in font units, as the platform measures a
 // cell: the OS/2 table's Windows metrics, else the horizontal header.
 std::pair<double, double> cell_in_font_units(FT_Face face) {
@@ -368,7 +346,8 @@ PixelBox intersect(const PixelBox& a, const PixelBox& b) {
 }
 
 bool TextLine::open(const LOGFONTA& font, std::string_view text) {
-  face_ = ready_engine().face(font);
+  FontEngine& engine = FontEngine::instance();
+  face_ = engine.face(font);
   if (face_ == nullptr) return false;
   FT_Face face = face_->face;
 
@@ -414,7 +393,7 @@ void TextLine::draw(Bitmap& target, long long x, long long y, const PixelBox& cl
   PixelBox bounds{0, 0, target.width(), target.height()};
   PixelBox visible = intersect(clip, bounds);
   if (visible.empty()) return;
-  FT_Library library = ready_engine().library();
+  FT_Library library = FontEngine::instance().library();
   long long baseline = y + ascent_;
   long long pen = x;
   for (char32_t character : characters_) {
@@ -430,20 +409,3 @@ void TextLine::draw(Bitmap& target, long long x, long long y, const PixelBox& cl
 }
 
 bool font_engine_running() { return engine_started; }
-
-void look_up_face_ahead(const LOGFONTA& font) {
-  FaceLookAhead& ahead = face_look_ahead();
-  std::lock_guard<std::mutex> lock(ahead.mutex);
-  if (engine_started || ahead.thread.joinable()) return;
-  try {
-    ahead.thread = std::thread([font] { FontEngine::instance().face(font); });
-  } catch (const std::system_error&) {
-    // No thread: the face is looked up when it is first used.
-  }
-}
-
-void finish_face_look_ahead() {
-  FaceLookAhead& ahead = face_look_ahead();
-  std::lock_guard<std::mutex> lock(ahead.mutex);
-  if (ahead.thread.joinable()) ahead.thread.join();
-}

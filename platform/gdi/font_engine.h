@@ -1,9 +1,9 @@
 // Glyphs for logical fonts: faces found through fontconfig (or the font
 // cache that remembers its answers across processes, font_cache.h) and
 // rasterised by FreeType. Nothing starts, and no library is loaded
-// (font_libraries.h), before the first text is measured or drawn, or a face
-// is asked for ahead; each face is then looked up once and kept for the
-// process. Every call is made under a GdiLock, but for the look-ahead's.
+// (font_libraries.h), before the first text is measured or drawn; each face
+// is then looked up once and kept for the process. Every call is made under
+// a GdiLock.
 #pragma once
 
 #include <string>
@@ -57,12 +57,3 @@ class TextLine {
 
 // Whether the font machinery has been started in this process.
 bool font_engine_running();
-
-// Starts the font machinery and looks up the face for font (its name,
-// weight and slant) on a thread of its own, so that a program that will draw
-// text can do other work meanwhile: reading the font cache and checking its
-// times, starting FreeType and opening the face's file. Does nothing once
-// the machinery has started. The first measuring or drawing waits for it.
-void look_up_face_ahead(const LOGFONTA& font);
-// Waits for a face being looked up ahead; a program calls it before it ends.
-void finish_face_look_ahead();

@@ -4,9 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/gdi/font_engine.h"
 #include "render/renderer.h"
-#include "render/text_measure.h"
 #include "tests/render/picture.h"
 
 namespace {
@@ -118,26 +116,6 @@ TEST(RenderFonts, APictureWithoutTextStartsNoFontMachinery) {
         std::exit(!early && font_engine_started() && font_library_loaded() ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
-}
-
-// A face looked up ahead, on a thread of its own while the program goes on,
-// draws what the same face looked up on first use draws ("arial" is found as
-// Liberation Sans). A look-ahead once the machinery runs does nothing, and
-// waiting for none returns.
-TEST_F(RenderText, AFaceLookedUpAheadDrawsAsOneLookedUpOnUse) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  auto ahead_draws_as_on_use = [this] {
-    finish_face_look_ahead();
-    look_up_text_face_ahead("Arial");
-    std::strcpy(symbol.font_name, "arial");
-    auto [plain, ahead] = render_with_and_without(14, DT_CENTER | DT_BOTTOM);
-    look_up_text_face_ahead("DejaVu Serif");
-    finish_face_look_ahead();
-    std::strcpy(symbol.font_name, "Liberation Sans");
-    Picture on_use = render_with_and_without(14, DT_CENTER | DT_BOTTOM).second;
-    return difference(plain, ahead).count > 10 && ahead == on_use;
-  };
-  EXPECT_EXIT(std::exit(ahead_draws_as_on_use() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(RenderText, SixteenBitSettingsNeverBreakTheRendering) {

@@ -5,20 +5,15 @@
 namespace {
 
 // Rows of one byte per index (text and turned edges drawn with blended
-// colours) deflate four to six times faster at level 3 than at the default
+// colours) deflate three to six times faster at level 3 than at the default
 // 6, to a size within a few tenths of it, often smaller: level 6's lazy
 // matches search long chains of similar rows.
 constexpr int BYTE_INDEX_LEVEL = 3;
 // zlib clears a hash table and fills a symbol buffer of 64 KiB each at its
-// default memory level 8. Rows of up to 64 KiB deflate to the same size (a
-// barcode label to the same bytes) with tables a quarter as large.
-constexpr unsigned long long SMALL_ROWS_BYTES = 65536;
+// default memory level 8. Rows of up to 16 KiB (a barcode label at one bit
+// per pixel) deflate to the same bytes with tables a quarter as large.
+constexpr unsigned long long SMALL_ROWS_BYTES = 16384;
 constexpr int SMALL_ROWS_MEMORY_LEVEL = 6;
-// The window holds this many rows: a picture's rows mostly repeat or
-// resemble the rows just above, and a window no larger than that keeps the
-// window and its chains (four times its size) to a few pages.
-constexpr unsigned long long WINDOW_ROWS = 8;
-constexpr int SMALLEST_WINDOW_BITS = 9;
 
 int channels_of(int color_type) {
   if (color_type == PNG_COLOR_TYPE_RGB_ALPHA) return 4;
@@ -34,9 +29,6 @@ PngDeflateSettings png_deflate_settings(int color_type, int bit_depth, unsigned 
   PngDeflateSettings settings{Z_DEFAULT_COMPRESSION, 8, MAX_WBITS};
   if (color_type == PNG_COLOR_TYPE_PALETTE && bit_depth == 8) settings.level = BYTE_INDEX_LEVEL;
   if (row_bytes * height <= SMALL_ROWS_BYTES) settings.memory_level = SMALL_ROWS_MEMORY_LEVEL;
-  settings.window_bits = SMALLEST_WINDOW_BITS;
-  while (settings.window_bits < MAX_WBITS && (1ull << settings.window_bits) < WINDOW_ROWS * row_bytes)
-    ++settings.window_bits;
   return settings;
 }
 

@@ -1,5 +1,5 @@
-// How PNG rows are deflated: zlib's level, memory level and window, chosen
-// by the rows' form and size. The codec and anything that must write the
+// How PNG rows are deflated: zlib's level and memory level, chosen by the
+// rows' form and size, and its window (libpng narrows it for small pictures). The codec and anything that must write the
 // same bytes (the benchmark's libpng floor) ask here.
 #pragma once
 

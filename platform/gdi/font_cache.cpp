@@ -9,6 +9,8 @@
 #include "platform/gdi/font_cache.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,6 +79,31 @@ bool stamp_holds(const std::vector<std::string>& fields) {
   Stamp recorded;
   return fields.size() == 5 && parse(fields[1], recorded.seconds) && parse(fields[2], recorded.nanoseconds) &&
          parse(fields[3], recorded.size) && stamp_of(fields[4]) == recorded;
+}
+
+// A link is watched through the file it names and the folder that holds
+// it: editing the file changes the file's time, replacing the link changes
+// the folder's. Each later check then stats the file without resolving the
+// link (fontconfig's configuration files are links). A link that names
+// nothing is watched as it is.
+std::vector<std::string> watched_without_links(const std::vector<std::string>& watched) {
+  std::vector<std::string> paths;
+  auto add = [&paths](std::string path) {
+    if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(std::move(path));
+  };
+  for (const std::string& path : watched) {
+    struct stat status {};
+    char target[PATH_MAX];
+    const std::size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode) &&
+        ::realpath(path.c_str(), target) != nullptr) {
+      add(path.substr(0, slash));
+      add(target);
+    } else {
+      add(path);
+    }
+  }
+  return paths;
 }
 
 std::string stamp_line(const std::string& path) {
@@ -215,7 +242,7 @@ bool FontCache::store(const FaceKey& key, const CachedFace& face, const std::vec
   entries_.push_back({key, face});
 
   std::string text = std::string(HEADER) + '\n' + environment + '\n';
-  for (const std::string& path : watched) text += stamp_line(path) + '\n';
+  for (const std::string& path : watched_without_links(watched)) text += stamp_line(path) + '\n';
   for (const Entry& entry : entries_) text += stamp_line(entry.face.file) + '\n';
   for (const Entry& entry : entries_) {
     const auto& [family, weight, italic] = entry.key;

@@ -40,12 +40,21 @@ class FontCacheTest : public ::testing::Test {
     ::mkdir(fonts.c_str(), 0700);
     write(font_file, "a face");
     write(config_file, "<fontconfig/>");
+    write(other_config_file, "<fontconfig/>");
+    ::mkdir(config_links.c_str(), 0700);
+    link_config(config_file);
+  }
+
+  // conf.d/10-link.conf names the file, as fontconfig's configuration links do.
+  void link_config(const std::string& file) const {
+    ::unlink(config_link.c_str());
+    ASSERT_EQ(::symlink(file.c_str(), config_link.c_str()), 0);
   }
 
   // A cache of the file, holding one face, as a process leaves it.
   void store_one() {
     FontCache cache(path);
-    ASSERT_TRUE(cache.store(key, face, {fonts, config_file, missing}));
+    ASSERT_TRUE(cache.store(key, face, {fonts, config_link, missing}));
   }
 
   std::optional<CachedFace> found_by_a_new_process() { return FontCache(path).find(key); }
@@ -55,6 +64,9 @@ class FontCacheTest : public ::testing::Test {
   const std::string fonts = folder.file("fonts");
   const std::string font_file = folder.file("fonts/face.ttf");
   const std::string config_file = folder.file("fonts.conf");
+  const std::string other_config_file = folder.file("other.conf");
+  const std::string config_links = folder.file("conf.d");
+  const std::string config_link = folder.file("conf.d/10-link.conf");
   const std::string missing = folder.file("not-yet");
   const FaceKey key{"arial", 400, false};
   const CachedFace face{font_file, 0, 80, 0};
@@ -81,7 +93,8 @@ TEST_F(FontCacheTest, AnyChangeOfFontsConfigurationOrEnvironmentMakesTheFileStal
   };
   const Change changes[] = {
       {"a font folder changed", [](const FontCacheTest& t) { touch(t.fonts, 1000); }},
-      {"a configuration file changed", [](const FontCacheTest& t) { touch(t.config_file, 1000); }},
+      {"a linked configuration file changed", [](const FontCacheTest& t) { touch(t.config_file, 1000); }},
+      {"a configuration link names another file", [](const FontCacheTest& t) { t.link_config(t.other_config_file); }},
       {"the font file rewritten", [](const FontCacheTest& t) { write(t.font_file, "another face"); }},
       {"the font file removed", [](const FontCacheTest& t) { ::unlink(t.font_file.c_str()); }},
       {"a missing folder appeared", [](const FontCacheTest& t) { ::mkdir(t.missing.c_str(), 0700); }},
@@ -92,6 +105,11 @@ TEST_F(FontCacheTest, AnyChangeOfFontsConfigurationOrEnvironmentMakesTheFileStal
     write(font_file, "a face");
     ::rmdir(missing.c_str());
     ::unsetenv("FONTCONFIG_FILE");
+    link_config(config_file);
+    // Both configuration files alike: a link moved from one to the other is
+    // seen through the folder that holds it.
+    touch(config_file, 500);
+    touch(other_config_file, 500);
     store_one();
     ASSERT_EQ(found_by_a_new_process(), face);
     change.apply(*this);

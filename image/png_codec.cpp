@@ -76,7 +76,7 @@ struct TxPngCodec::WriteJob {
   png_structp png;
   png_infop info;
   BYTE* row;
-  bool alpha_created;    // the alpha plane was made for this write only
+  bool alpha_created;       // the alpha plane was made for this write only
   bool indices_in_palette;  // every pixel's index is known to have an entry
 };
 

@@ -23,6 +23,10 @@ DWORD format_number(PictureFormat format) {
       return FORMAT_GIF;
     case PictureFormat::PNG:
       return FORMAT_PNG;
+    case PictureFormat::SVG:
+      return FORMAT_SVG;
+    case PictureFormat::EPS:
+      return FORMAT_EPS;
   }
   return FORMAT_PNG;
 }
@@ -75,6 +79,11 @@ int run_image_convert(const ParsedOptions& options) {
                          plan_output(operands[2], options.find("format"), target)};
   for (const UsageError& error : errors)
     if (!error.empty()) return usage_error(IMAGE_COMMAND, error);
+  // Pictures of pixels are written as such; the vector forms are drawn from
+  // a barcode's modules.
+  if (target.format == PictureFormat::SVG || target.format == PictureFormat::EPS)
+    return usage_error(IMAGE_COMMAND,
+                       "image convert writes png, gif or bmp; svg and eps are written by 'tresslin encode'");
 
   std::string shown = target.path == "-" ? "standard output" : target.path;
   if (std::string reason = unwritable_reason(target); !reason.empty())

@@ -27,32 +27,39 @@ constexpr int IDISPATCH_SLOTS = 7;
 
 // The attributes in one pair of brackets, in their order; a name given
 // twice keeps its last argument. A handful each, so a list is searched.
+// Clearing keeps the arguments' memory: a parser reuses one list for every
+// method and one for every parameter.
 class Attributes {
  public:
-  void clear() { items_.clear(); }
-  void set(std::string_view name, std::string argument) {
+  void clear() { used_ = 0; }
+  // The argument of name, emptied, to be filled.
+  std::string& argument_of(std::string_view name) {
     auto found = locate(name);
-    if (found != items_.end())
-      found->second = std::move(argument);
-    else
-      items_.emplace_back(name, std::move(argument));
+    if (found == items_.begin() + used_) {
+      if (used_ == items_.size()) items_.emplace_back();
+      found = items_.begin() + used_++;
+      found->first = name;
+    }
+    found->second.clear();
+    return found->second;
   }
-  bool has(std::string_view name) const { return locate(name) != items_.end(); }
+  bool has(std::string_view name) const { return locate(name) != items_.begin() + used_; }
   // The argument of name, or null when it is absent.
   const std::string* find(std::string_view name) const {
     auto found = locate(name);
-    return found == items_.end() ? nullptr : &found->second;
+    return found == items_.begin() + used_ ? nullptr : &found->second;
   }
 
  private:
   using Item = std::pair<std::string_view, std::string>;
   std::vector<Item>::const_iterator locate(std::string_view name) const {
-    return std::find_if(items_.begin(), items_.end(), [&](const Item& item) { return item.first == name; });
+    return std::find_if(items_.begin(), items_.begin() + used_, [&](const Item& item) { return item.first == name; });
   }
   std::vector<Item>::iterator locate(std::string_view name) {
-    return std::find_if(items_.begin(), items_.end(), [&](const Item& item) { return item.first == name; });
+    return std::find_if(items_.begin(), items_.begin() + used_, [&](const Item& item) { return item.first == name; });
   }
   std::vector<Item> items_;
+  std::size_t used_ = 0;
 };
 
 // The character classes of the language, ASCII only and without the
@@ -80,6 +87,8 @@ class Parser {
   std::size_t at_ = 0;
   int line_ = 1;
   std::string message_;
+  Attributes method_attributes_;
+  Attributes parameter_attributes_;
 
   bool failure(const std::string& message) {
     if (message_.empty()) message_ = message;
@@ -169,7 +178,7 @@ class Parser {
     if (peek('"')) return string_literal(out) && expect(')');
     std::size_t start = at_;
     while (at_ < source_.size() && source_[at_] != ')' && source_[at_] != '\n') ++at_;
-    out = std::string(source_.substr(start, at_ - start));
+    out.assign(source_.substr(start, at_ - start));
     while (!out.empty() && is_blank(out.back())) out.pop_back();
     return expect(')');
   }
@@ -180,9 +189,8 @@ class Parser {
     do {
       std::string_view name = identifier();
       if (name.empty()) return failure("expected an attribute");
-      std::string argument;
+      std::string& argument = out.argument_of(name);
       if (accept('(') && !attribute_argument(argument)) return false;
-      out.set(name, std::move(argument));
     } while (accept(','));
     return expect(']');
   }
@@ -288,7 +296,7 @@ class Parser {
   }
 
   bool method(FunctionInfo& function) {
-    Attributes attrs;
+    Attributes& attrs = method_attributes_;
     if (!attributes(attrs)) return false;
     long id = MEMBERID_NIL;
     if (const std::string* text = attrs.find("id"); text != nullptr && !number(*text, id)) return false;
@@ -314,7 +322,7 @@ class Parser {
   }
 
   bool parameter_declaration(ParameterInfo& parameter) {
-    Attributes attrs;
+    Attributes& attrs = parameter_attributes_;
     if (!attributes(attrs)) return false;
     if (attrs.has("in")) parameter.flags |= PARAMFLAG_FIN;
     if (attrs.has("out")) parameter.flags |= PARAMFLAG_FOUT;

@@ -366,6 +366,8 @@ TEST(TypeLibrary, DescribesTheLibraryAndItsMembers) {
   EXPECT_EQ(put->oVft, 9 * static_cast<SHORT>(sizeof(void*)));
   ASSERT_EQ(put->cParams, 1);
   EXPECT_EQ(put->lprgelemdescParam[0].tdesc.vt, VT_I2);
+  // Nothing carries over from the declaration before.
+  EXPECT_EQ(put->lprgelemdescParam[0].paramdesc.wParamFlags, PARAMFLAG_FIN);
   type->ReleaseFuncDesc(put);
   FUNCDESC* get;
   ASSERT_EQ(type->GetFuncDesc(1, &get), S_OK);
@@ -381,6 +383,11 @@ TEST(TypeLibrary, DescribesTheLibraryAndItsMembers) {
   SysFreeString(help);
   ASSERT_EQ(type->GetDocumentation(MEMBERID_NIL, &name, &help, nullptr, nullptr), S_OK);
   EXPECT_EQ(bstr_view(help), u"ICounter Interface");
+  SysFreeString(name);
+  SysFreeString(help);
+  ASSERT_EQ(type->GetDocumentation(3, &name, &help, nullptr, nullptr), S_OK);
+  EXPECT_EQ(bstr_view(name), u"Label");
+  EXPECT_EQ(bstr_view(help), u"");
   SysFreeString(name);
   SysFreeString(help);
   EXPECT_EQ(type->GetDocumentation(77, &name, nullptr, nullptr, nullptr), TYPE_E_ELEMENTNOTFOUND);

@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr char16_t PROG_ID[] = u"Tresslin.EncodeService";
+
 // Codes whose runtime name would tell a user less than a phrase does.
 struct DescribedCode {
   HRESULT code;
@@ -62,9 +64,14 @@ IDispatch* built_in(std::string& error) {
 // The folders of the program's run path, searched here rather than by
 // dlopen: under a sanitizer, dlopen is called from the sanitizer's library
 // and would search that library's run path instead of the program's.
+std::filesystem::path program_folder() {
+  std::error_code error;
+  return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+}
+
 std::string installed_module_path() {
   std::error_code error;
-  std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+  const std::filesystem::path folder = program_folder();
   for (const char* relative : {".", "../lib", "../../lib"}) {
     std::filesystem::path candidate = folder / relative / TRESSLIN_MODULE_NAME;
     if (std::filesystem::exists(candidate, error)) return std::filesystem::canonical(candidate, error).string();
@@ -75,7 +82,7 @@ std::string installed_module_path() {
 IDispatch* create_encode_service(const std::string& module_path, std::string& error) {
   if (!module_path.empty()) return from_module(module_path, error);
   CLSID clsid;
-  if (SUCCEEDED(CLSIDFromProgID(u"Tresslin.EncodeService", &clsid))) {
+  if (SUCCEEDED(CLSIDFromProgID(PROG_ID, &clsid))) {
     IDispatch* object = nullptr;
     HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
                                   reinterpret_cast<void**>(&object));
@@ -88,6 +95,11 @@ IDispatch* create_encode_service(const std::string& module_path, std::string& er
     }
   }
   return built_in(error);
+}
+
+bool encode_service_is_registered() {
+  CLSID clsid;
+  return SUCCEEDED(CLSIDFromProgID(PROG_ID, &clsid)) && registered_server_path(clsid);
 }
 
 std::string hresult_text(HRESULT hr) {

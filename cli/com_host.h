@@ -3,9 +3,13 @@
 // codes.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "platform/com/oaidl.h"
+
+// The folder the running program's file is in; empty when it cannot be told.
+std::filesystem::path program_folder();
 
 // The module's file beside the program (build tree), or in ../lib or
 // ../../lib (installed, from bin/ or libexec/tresslin/); its bare file name
@@ -16,6 +20,10 @@ std::string installed_module_path();
 // when the ProgID is not registered, the component built into the program.
 // With a module path, from that module only. Null with the reason in error.
 IDispatch* create_encode_service(const std::string& module_path, std::string& error);
+
+// Whether the registry names a module for Tresslin.EncodeService, which
+// create_encode_service then loads.
+bool encode_service_is_registered();
 
 // "E_INVALIDARG (0x80070057)" and the like.
 std::string hresult_text(HRESULT hr);

@@ -9,21 +9,16 @@
 #include <string>
 #include <system_error>
 
-#include "platform/com/objbase.h"
+#include "cli/com_host.h"
 
 namespace {
 
 constexpr char DYNAMIC_PROGRAM[] = "tresslin-dynamic";
 
-bool encode_service_is_registered() {
-  CLSID clsid;
-  return SUCCEEDED(CLSIDFromProgID(u"Tresslin.EncodeService", &clsid)) && registered_server_path(clsid);
-}
-
 // Beside the program (build tree), else in ../libexec/tresslin (installed).
 std::string dynamic_program_path() {
   std::error_code error;
-  std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+  const std::filesystem::path folder = program_folder();
   std::filesystem::path beside = folder / DYNAMIC_PROGRAM;
   if (std::filesystem::exists(beside, error)) return beside.string();
   return (folder / "../libexec/tresslin" / DYNAMIC_PROGRAM).lexically_normal().string();

@@ -1,5 +1,4 @@
 // Reads the interface-definition subset described in typelib.h.
-#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -34,31 +33,30 @@ class Attributes {
   void clear() { used_ = 0; }
   // The argument of name, emptied, to be filled.
   std::string& argument_of(std::string_view name) {
-    auto found = locate(name);
-    if (found == items_.begin() + used_) {
+    const std::size_t at = position(name);
+    if (at == used_) {
       if (used_ == items_.size()) items_.emplace_back();
-      found = items_.begin() + used_++;
-      found->first = name;
+      items_[used_++].first = name;
     }
-    found->second.clear();
-    return found->second;
+    items_[at].second.clear();
+    return items_[at].second;
   }
-  bool has(std::string_view name) const { return locate(name) != items_.begin() + used_; }
+  bool has(std::string_view name) const { return position(name) != used_; }
   // The argument of name, or null when it is absent.
   const std::string* find(std::string_view name) const {
-    auto found = locate(name);
-    return found == items_.begin() + used_ ? nullptr : &found->second;
+    const std::size_t at = position(name);
+    return at == used_ ? nullptr : &items_[at].second;
   }
 
  private:
-  using Item = std::pair<std::string_view, std::string>;
-  std::vector<Item>::const_iterator locate(std::string_view name) const {
-    return std::find_if(items_.begin(), items_.begin() + used_, [&](const Item& item) { return item.first == name; });
+  // The item of name among those in use; used_ when it is absent.
+  std::size_t position(std::string_view name) const {
+    std::size_t at = 0;
+    while (at < used_ && items_[at].first != name) ++at;
+    return at;
   }
-  std::vector<Item>::iterator locate(std::string_view name) {
-    return std::find_if(items_.begin(), items_.begin() + used_, [&](const Item& item) { return item.first == name; });
-  }
-  std::vector<Item> items_;
+
+  std::vector<std::pair<std::string_view, std::string>> items_;
   std::size_t used_ = 0;
 };
 

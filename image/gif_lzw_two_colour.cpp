@@ -6,8 +6,9 @@
 // extensions, so the table is a binary trie indexed by code. The pixels are
 // packed one bit each (0 for the first pixel's index, 1 for the other); a
 // row equal to the one above is neither scanned nor packed again but copied.
-// The walk takes long strings eight pixels at a time, through a table of
-// jumps from a node to its descendant eight levels down. A string that
+// The walk takes long strings eight pixels at a time, through a cache of
+// jumps from a node to its descendant eight levels down, filled where the
+// walk first goes down such a path a level at a time. A string that
 // begins in the column where an earlier one began, over the same pixels, is
 // taken whole at once together with the pixel that ended the earlier one:
 // in a picture of repeated rows most strings are that and end there. The
@@ -33,8 +34,15 @@ using namespace gif_two_colour;
 
 namespace {
 
-constexpr WORD NO_NODE = 0xFFFF;  // the ancestors of a root
-constexpr int JUMP_SLOT_BITS = 15;
+constexpr int JUMP_SLOT_BITS = 11;
+// A jump's entry: the table's generation in the low 32 bits, then the code
+// it starts from and the eight pixels (12 and 8 bits), then the code it
+// reaches (12 bits).
+constexpr int JUMP_FROM_SHIFT = 32;
+constexpr int JUMP_BITS_SHIFT = 44;
+constexpr int JUMP_TO_SHIFT = 52;
+constexpr uint64_t JUMP_KEY = (uint64_t{1} << JUMP_TO_SHIFT) - 1;
+static_assert(MAX_CODES <= 1 << (JUMP_BITS_SHIFT - JUMP_FROM_SHIFT) && MAX_CODES <= 1 << (64 - JUMP_TO_SHIFT));
 
 }  // namespace
 
@@ -57,13 +65,17 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
   };
 
   // Packs the codes as output() does, first code in the low bits, but a
-  // 32-bit word at a time into data sub-blocks; Leave hands the state back
-  // to output().
-  struct CodePacker {
+  // 32-bit word at a time into data sub-blocks of the given buffer; Leave
+  // hands the state back to output(). A small value: the walk keeps its
+  // copy in registers.
+  class CodePacker {
+   public:
     static constexpr int SUB_BLOCK = 254;  // data bytes of a full sub-block
+    static constexpr size_t BUFFER_BYTES = SUB_BLOCK + sizeof(uint32_t);
 
-    void Start(TxImageGIF& picture) {
+    void Start(TxImageGIF& picture, BYTE* buffer) {
       gif = &picture;
+      block = buffer;
       bits = 0;
       count = 0;
       length = 0;
@@ -82,7 +94,7 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
         length += static_cast<int>(sizeof word);
         bits >>= 32;
         count -= 32;
-        if (length >= SUB_BLOCK) WriteBlock();
+        if (length >= SUB_BLOCK) length = WriteBlock(*gif, block, length);
       }
       if (next_code > limit) {
         ++width;
@@ -99,31 +111,47 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
 
     // The bytes packed so far go to output()'s packet, the bits of a byte
     // not yet whole to its accumulator.
-    void Leave() {
+    void Leave() const {
       for (int i = 0; i < length; ++i) gif->char_out(block[i]);
-      for (; count >= 8; count -= 8, bits >>= 8) gif->char_out(static_cast<BYTE>(bits));
-      gif->BitAccumulator = static_cast<LONG>(bits);
-      gif->BitCount = count;
+      uint64_t rest = bits;
+      int rest_count = count;
+      for (; rest_count >= 8; rest_count -= 8, rest >>= 8) gif->char_out(static_cast<BYTE>(rest));
+      gif->BitAccumulator = static_cast<LONG>(rest);
+      gif->BitCount = rest_count;
       gif->CodeBits = width;
       gif->CodeLimit = limit;
       gif->ResetPending = 0;
     }
 
    private:
-    void WriteBlock() {
-      gif->PutByte(gif->OutFile, static_cast<BYTE>(SUB_BLOCK));
-      gif->PutBytes(gif->OutFile, block, SUB_BLOCK);
-      length -= SUB_BLOCK;
-      std::memmove(block, block + SUB_BLOCK, static_cast<size_t>(length));
+    // Writes a full sub-block; returns the bytes left after it.
+    [[gnu::noinline]] static int WriteBlock(TxImageGIF& gif, BYTE* block, int length) {
+      gif.PutByte(gif.OutFile, static_cast<BYTE>(SUB_BLOCK));
+      gif.PutBytes(gif.OutFile, block, SUB_BLOCK);
+      std::memmove(block, block + SUB_BLOCK, static_cast<size_t>(length - SUB_BLOCK));
+      return length - SUB_BLOCK;
     }
 
     TxImageGIF* gif = nullptr;
+    BYTE* block = nullptr;
     uint64_t bits = 0;  // the low count bits are packed, not yet in block
     int count = 0;
     int width = 0;
     WORD limit = 0;
     int length = 0;
-    BYTE block[SUB_BLOCK + sizeof(uint32_t)] = {};
+  };
+
+  // Where the walk is and what changes at every string. The walk works on
+  // a local copy, which the compiler keeps in registers: the stores to the
+  // tables cannot reach it there.
+  struct Walk {
+    size_t pos = 0;  // in the buffered pixels
+    WORD ent = 0;    // the string taken so far
+    WORD next_code = 0;
+    unsigned generation = 0;
+    long long string_start = 0;  // where the string being walked began
+    size_t string_column = 0;    // and its column
+    CodePacker codes;
   };
 
   // Takes on a picture whose pixels are those of the pair; false when the
@@ -135,8 +163,6 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
     roots[1] = pair.other;
     for (int bit = 0; bit < 2; ++bit) slot_zero_parents[bit] = TxImageGIF::HashHome(roots[bit], 0);
     total = gif->PixelsLeft;
-    string_start = 0;
-    string_column = 0;
     try {
       recalls.assign(static_cast<size_t>(gif->Header.biWidth), ColumnString{});
     } catch (const std::bad_alloc&) {
@@ -148,62 +174,77 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
   void Run(const IndexRows& rows) {
     first_code = static_cast<WORD>(gif->WriterClearCode + 2);
     Restart();
-    codes.Start(*gif);
-    codes.PutClear();
+    Walk walk;
+    walk.generation = generation;
+    walk.next_code = gif->NextCode;
+    walk.codes.Start(*gif, block);
+    walk.codes.PutClear();
     PackedPixels pixels(rows, pair.first, packed);
-    size_t pos = 0;
-    pixels.Refill(pos);
-    WORD ent = roots[0];
-    pos = 1;
+    pixels.Refill(walk.pos);
+    walk.ent = roots[0];
+    walk.pos = 1;
     do {
-      if (!WalkBuffer(pixels, pos, ent)) {
-        Finish(pixels.Taken(pos), ent);
+      if (!WalkBuffer(pixels, walk)) {
+        Finish(pixels.Taken(walk.pos), walk);
         return;
       }
-    } while (pixels.Refill(pos));
-    while (pos < pixels.Filled()) {
-      ++pos;
-      if (!TakePixel(ent, pixels.Window(pos - 1) & 1)) break;
+    } while (pixels.Refill(walk.pos));
+    while (walk.pos < pixels.Filled()) {
+      ++walk.pos;
+      if (!TakePixel(walk, pixels.Window(walk.pos - 1) & 1)) break;
     }
-    Finish(pixels.Taken(pos), ent);
+    Finish(pixels.Taken(walk.pos), walk);
   }
 
   // Walks while a whole jump is buffered; false when the hashing compressor
   // has to take over. Most strings, taken from a recalled one, end at the
-  // next pixel. Others go on by jumps of eight pixels; where no jump goes on,
-  // the string mostly ends within eight pixels: it goes down two levels at a
-  // time while that path exists (three times at most), then one.
-  bool WalkBuffer(const PackedPixels& pixels, size_t& taken, WORD& string) {
-    size_t pos = taken;
-    WORD ent = string;
-    while (pos + JUMP <= pixels.Filled()) {
-      uint64_t window = pixels.Window(pos);
-      if (nodes[ent].child[window & 1] != 0) {
-        const WORD to = Jump(ent, window & 0xFF);
-        if (to != 0) {
-          ent = to;
-          pos += JUMP;
-          continue;
-        }
-        Descend(nodes[ent].descendants2[window & 3], 2, ent, window, pos);
-        Descend(nodes[ent].descendants2[window & 3], 2, ent, window, pos);
-        Descend(nodes[ent].descendants2[window & 3], 2, ent, window, pos);
-        Descend(nodes[ent].child[window & 1], 1, ent, window, pos);
-        // A jump lost to another pair of its slot leaves the string longer.
-        if (nodes[ent].child[window & 1] != 0) continue;
-      }
-      ++pos;
+  // next pixel. Others go on by jumps of eight pixels, and end within the
+  // last eight.
+  bool WalkBuffer(const PackedPixels& pixels, Walk& walk) {
+    Walk w = walk;
+    const bool whole = WalkBufferFrom(pixels, w);
+    walk = w;
+    return whole;
+  }
+
+  [[gnu::always_inline]] bool WalkBufferFrom(const PackedPixels& pixels, Walk& w) {
+    const size_t filled = pixels.Filled();
+    while (w.pos + JUMP <= filled) {
+      uint64_t window = pixels.Window(w.pos);
+      if (nodes[w.ent].child[window & 1] != 0 && GoDown(w, window)) continue;
+      ++w.pos;
       const auto bit = static_cast<unsigned>(window & 1);
-      const unsigned built_in = generation;
-      if (!EndString(ent, bit)) {
-        taken = pos;
-        string = roots[bit];
+      const EndedString ended{w.ent, w.next_code, w.generation};
+      if (!EndString(w, bit)) {
+        w.ent = roots[bit];
         return false;
       }
-      ent = RecallColumn(pixels, {ent, static_cast<WORD>(gif->NextCode - 1), built_in}, roots[bit], pos);
+      w.ent = RecallColumn(pixels, w, ended, roots[bit]);
     }
-    taken = pos;
-    string = ent;
+    return true;
+  }
+
+  // Takes the walk's string down along the window's first eight pixels:
+  // at once where the jump is cached, else a level at a time, caching the
+  // jump when all eight levels are there. True when it took eight; else the
+  // string ends before the window's first bit.
+  [[gnu::always_inline]] bool GoDown(Walk& w, uint64_t& window) {
+    const auto bits = static_cast<unsigned>(window & 0xFF);
+    uint64_t& jump = jumps[JumpSlot(w.ent, bits)];
+    const uint64_t key = uint64_t{w.generation} | uint64_t{w.ent} << JUMP_FROM_SHIFT | uint64_t{bits} << JUMP_BITS_SHIFT;
+    if ((jump & JUMP_KEY) == key) {
+      w.ent = static_cast<WORD>(jump >> JUMP_TO_SHIFT);
+      w.pos += JUMP;
+      return true;
+    }
+    int levels = 0;
+    for (WORD next; levels < JUMP && (next = nodes[w.ent].child[window & 1]) != 0; ++levels) {
+      w.ent = next;
+      window >>= 1;
+    }
+    w.pos += static_cast<size_t>(levels);
+    if (levels < JUMP) return false;
+    jump = key | uint64_t{w.ent} << JUMP_TO_SHIFT;
     return true;
   }
 
@@ -214,24 +255,24 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
   // match that longer string, or else the string itself, the walk takes it
   // whole. The ended string is remembered for its own column.
   // Returns the string taken, root when none is recalled.
-  WORD RecallColumn(const PackedPixels& pixels, EndedString ended, WORD root, size_t& pos) {
-    const long long start = pixels.Taken(pos - 1);
-    const long long length = start - string_start;
-    recalls[string_column] = {string_start, length, ended};
-    string_start = start;
-    string_column = NextColumn(string_column, length);
-    const ColumnString& seen = recalls[string_column];
-    if (seen.string.generation != generation) return root;
+  [[gnu::always_inline]] WORD RecallColumn(const PackedPixels& pixels, Walk& w, EndedString ended, WORD root) {
+    const long long start = pixels.Taken(w.pos - 1);
+    const long long length = start - w.string_start;
+    recalls[w.string_column] = {w.string_start, length, ended};
+    w.string_start = start;
+    w.string_column = NextColumn(w.string_column, length);
+    const ColumnString& seen = recalls[w.string_column];
+    if (seen.string.generation != w.generation) return root;
     const long long from = seen.start - pixels.Taken(0);
     if (from < 0) return root;
-    const size_t here = pos - 1;
+    const size_t here = w.pos - 1;
     const auto seen_length = static_cast<size_t>(seen.length);
     if (Matches(pixels, static_cast<size_t>(from), here, seen_length + 1)) {
-      pos = here + seen_length + 1;
+      w.pos = here + seen_length + 1;
       return seen.string.grown;
     }
     if (seen_length > 1 && Matches(pixels, static_cast<size_t>(from), here, seen_length)) {
-      pos = here + seen_length;
+      w.pos = here + seen_length;
       return seen.string.node;
     }
     return root;
@@ -251,88 +292,59 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
   }
 
   static bool SameBits(const PackedPixels& pixels, size_t a, size_t b, size_t count) {
-    for (; count > 0; a += WHOLE_WINDOW, b += WHOLE_WINDOW) {
-      const size_t bits = std::min(count, WHOLE_WINDOW);
-      if (((pixels.Window(a) ^ pixels.Window(b)) & LowBits(bits)) != 0) return false;
-      count -= bits;
+    for (; count > WHOLE_WINDOW; a += WHOLE_WINDOW, b += WHOLE_WINDOW, count -= WHOLE_WINDOW) {
+      if (((pixels.Window(a) ^ pixels.Window(b)) & LowBits(WHOLE_WINDOW)) != 0) return false;
     }
-    return true;
+    return ((pixels.Window(a) ^ pixels.Window(b)) & LowBits(count)) == 0;
   }
 
-  // Goes down to `to`, levels below ent along the window's first bits, when
-  // that node exists (is not 0).
-  static void Descend(WORD to, int levels, WORD& ent, uint64_t& window, size_t& pos) {
-    const int taken = to != 0 ? levels : 0;
-    ent = to != 0 ? to : ent;
-    window >>= taken;
-    pos += static_cast<size_t>(taken);
-  }
-
-  // Extends or ends the string ent by bit; false when the hashing
+  // Extends or ends the walk's string by bit; false when the hashing
   // compressor has to take over.
-  bool TakePixel(WORD& ent, unsigned bit) {
-    const WORD next = nodes[ent].child[bit];
+  bool TakePixel(Walk& w, unsigned bit) {
+    const WORD next = nodes[w.ent].child[bit];
     if (next != 0) {
-      ent = next;
+      w.ent = next;
       return true;
     }
-    const bool ended = EndString(ent, bit);
-    ent = roots[bit];
+    const bool ended = EndString(w, bit);
+    w.ent = roots[bit];
     return ended;
   }
 
-  // The string ends before bit: its code goes out and the pair becomes the
-  // next code, or a full table starts again. False when the hashing
-  // compressor has to take over.
-  bool EndString(WORD string, unsigned bit) {
-    codes.Put(string, gif->NextCode);
-    if (gif->NextCode < MAX_CODES) return AddNode(string, bit, gif->NextCode++);
+  // The walk's string ends before bit: its code goes out and the pair
+  // becomes the next code, or a full table starts again. False when the
+  // hashing compressor has to take over.
+  [[gnu::always_inline]] bool EndString(Walk& w, unsigned bit) {
+    w.codes.Put(w.ent, w.next_code);
+    if (w.next_code < MAX_CODES) return AddNode(w.ent, bit, w.next_code++);
     Restart();
-    gif->NextCode = first_code;
-    codes.PutClear();
+    w.generation = generation;
+    w.next_code = first_code;
+    w.codes.PutClear();
     return true;
-  }
-
-  // The node reached from `from` by the eight pixels of bits (first in bit
-  // 0), or 0. A slot may hold a node of an earlier table or picture, or of
-  // another pair of the same slot: the node's own ancestor and bits decide.
-  WORD Jump(WORD from, unsigned bits) const {
-    const WORD to = jumps[JumpSlot(from, bits)];
-    const bool reached =
-        to >= first_code && to < gif->NextCode && nodes[to].jump_from == from && nodes[to].last_bits == bits;
-    return reached ? to : 0;
   }
 
   size_t JumpSlot(WORD from, unsigned bits) const {
     return ((static_cast<uint32_t>(from) << 8 | bits) * 0x9E3779B1u) >> (32 - JUMP_SLOT_BITS);
   }
 
-  void Restart() {
-    ++generation;
-    for (const WORD root : roots) {
-      nodes[root] = Node{};
-      nodes[root].jump_from = NO_NODE;
-      std::fill(std::begin(ancestors[root]), std::end(ancestors[root]), NO_NODE);
+  // A new table: the roots lose their children, and what was recalled or
+  // cached for older tables no longer matches.
+  [[gnu::noinline]] void Restart() {
+    if (++generation == 0) {
+      std::fill(std::begin(jumps), std::end(jumps), 0);
+      generation = 1;
     }
+    for (const WORD root : roots) nodes[root] = Node{};
     key_zero_home = false;
   }
 
-  // Enters the node in the rows of its parent, its grandparent and its
-  // ancestor eight levels up. False when the hashing compressor's table
-  // would leave greedy LZW.
-  bool AddNode(WORD parent, unsigned bit, WORD code) {
-    WORD* const line = ancestors[code];
-    line[0] = parent;
-    std::memcpy(&line[1], &ancestors[parent][0], (JUMP - 1) * sizeof(WORD));
-    Node& node = nodes[code];
-    Node& above = nodes[parent];
-    node = Node{};
-    node.jump_from = line[JUMP - 1];
-    node.last_bits = static_cast<BYTE>((above.last_bits >> 1) | (bit << (JUMP - 1)));
-    above.child[bit] = code;
-    const WORD grandparent = line[1];
-    if (grandparent != NO_NODE) nodes[grandparent].descendants2[node.last_bits >> (JUMP - 2)] = code;
-    if (node.jump_from != NO_NODE) jumps[JumpSlot(node.jump_from, node.last_bits)] = code;
+  // Enters the node below its parent. False when the hashing compressor's
+  // table would leave greedy LZW.
+  [[gnu::always_inline]] bool AddNode(WORD parent, unsigned bit, WORD code) {
+    parents[code] = parent;
+    nodes[code] = Node{};
+    nodes[parent].child[bit] = code;
     return HashStaysGreedy(parent, bit);
   }
 
@@ -347,14 +359,15 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
   }
 
   // Leaves the rest to the hashing compressor, which also ends the stream.
-  void Finish(long long taken, WORD ent) {
-    codes.Leave();
+  void Finish(long long taken, const Walk& walk) {
+    walk.codes.Leave();
+    gif->NextCode = walk.next_code;
     const long width = gif->Header.biWidth;
     gif->PixelsLeft = total - taken;
     gif->CursorX = static_cast<LONG>(taken % width);
     gif->CursorY = static_cast<LONG>(gif->Header.biHeight - 1 - taken / width);
     if (gif->PixelsLeft > 0) FillHashTable();
-    gif->ContinueHashedLZW(ent);
+    gif->ContinueHashedLZW(walk.ent);
   }
 
   // The hash table as the hashing compressor builds it: the codes of this
@@ -362,8 +375,8 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
   void FillHashTable() {
     gif->cl_hash();
     for (WORD code = first_code; code < gif->NextCode; ++code) {
-      const int c = roots[nodes[code].last_bits >> (JUMP - 1)];
-      const WORD parent = ancestors[code][0];
+      const WORD parent = parents[code];
+      const int c = roots[nodes[parent].child[1] == code ? 1 : 0];
       int slot = 0;
       gif->FindHashSlot(c, parent, slot);
       gif->HashKeys[slot] = TxImageGIF::HashKey(c, parent);
@@ -372,37 +385,27 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
   }
 
   TxImageGIF* gif = nullptr;
-  CodePacker codes;
   IndexPair pair{};
   std::vector<ColumnString> recalls;
-  long long string_start = 0;  // where the string being walked began
-  size_t string_column = 0;    // and its column
-  unsigned generation = 0;     // counts the tables begun
+  unsigned generation = 0;  // counts the tables begun
   WORD roots[2] = {};  // the codes of the two one-pixel strings
   // The string whose pair with a root's index has its home at slot 0.
   LONG slot_zero_parents[2] = {};
   long long total = 0;
   WORD first_code = 0;
   bool key_zero_home = false;
-  // What a walk reads of a node, in 16 bytes: the table of them stays in the
-  // nearest cache.
-  struct alignas(16) Node {
-    // The node 1 or 2 levels below along bits (the first in bit 0), or 0.
+  // The nodes one level below along a pixel of either index, or 0.
+  struct Node {
     WORD child[2];
-    WORD descendants2[4];
-    // The ancestor eight levels up, NO_NODE above the root.
-    WORD jump_from;
-    // The last eight pixels of the node's string, the last in bit 7.
-    BYTE last_bits;
   };
   Node nodes[MAX_CODES] = {};
-  // Read when a node is added: ancestors[code][k] is k + 1 levels above,
-  // NO_NODE above the root.
-  WORD ancestors[MAX_CODES][JUMP] = {};
-  // A node eight levels below another, in the slot of that one and the bits
-  // between them.
-  WORD jumps[1 << JUMP_SLOT_BITS] = {};
+  // The node one level up.
+  WORD parents[MAX_CODES] = {};
+  // Jumps of eight levels down the trie, in the slot of where they start
+  // and the pixels between; an entry of an older table does not match.
+  uint64_t jumps[1 << JUMP_SLOT_BITS] = {};
   BYTE packed[PACKED_BYTES] = {};
+  BYTE block[CodePacker::BUFFER_BYTES] = {};  // the codes packed, not yet written
 };
 
 bool TxImageGIF::compressTwoColorLZW(int init_bits, TxFile* outfile) {

@@ -334,7 +334,7 @@ void TxImageGIF::StartReading() {
 
 int TxImageGIF::get_byte(TxFile* stream) {
   if (ReadPos >= ReadCount) {
-    ReadCount = static_cast<LONG>(stream->Read(ReadBuffer, 1, READ_AHEAD));
+    ReadCount = static_cast<LONG>(stream->Read(ReadBuffer.data(), 1, READ_AHEAD));
     ReadPos = 0;
     if (ReadCount <= 0) {
       ReadCount = 0;

@@ -16,7 +16,9 @@
 // composes the frames.
 #pragma once
 
+#include <array>
 #include <cstdio>
+#include <cstring>
 
 #include <tresslin/export.h>
 #include <tresslin/txfile.h>
@@ -170,6 +172,20 @@ class TRESSLIN_API TxImageGIF : public TxImage {
   static constexpr int HASH_SIZE = 5003;
   static constexpr int READ_AHEAD = 16384;
 
+  // A table the codec fills before it reads it (the compressors their hash
+  // keys, the decoder its read-ahead and string tables): a new codec leaves
+  // it unset rather than clearing tens of kilobytes, and a copy takes its
+  // bytes as they are.
+  template <typename T, size_t N>
+  struct WorkTable : std::array<T, N> {
+    WorkTable() {}
+    WorkTable(const WorkTable& other) : std::array<T, N>() { *this = other; }
+    WorkTable& operator=(const WorkTable& other) {
+      std::memmove(this->data(), other.data(), sizeof(T) * N);
+      return *this;
+    }
+  };
+
   // Graphic control extension data: flags, delay (little-endian), index.
   BYTE ControlBlock[4] = {};
   LONG CursorX = 0;
@@ -185,7 +201,7 @@ class TRESSLIN_API TxImageGIF : public TxImage {
   LONG InterlacePass = 0;
   LONG ReadPos = 0;
   LONG ReadCount = 0;
-  BYTE ReadBuffer[READ_AHEAD] = {};
+  WorkTable<BYTE, READ_AHEAD> ReadBuffer;
   short CodeWidth = 0;
   short ReaderClearCode = 0;
   short ReaderEndCode = 0;
@@ -197,11 +213,11 @@ class TRESSLIN_API TxImageGIF : public TxImage {
   BYTE CurrentByte = 0;
   BYTE BlockBuffer[257] = {};
   BYTE* BlockPointer = nullptr;
-  BYTE DecodeStack[4096] = {};
-  BYTE Suffix[4096] = {};
-  WORD Prefix[4096] = {};
-  LONG HashKeys[HASH_SIZE] = {};
-  WORD HashCodes[HASH_SIZE] = {};
+  WorkTable<BYTE, 4096> DecodeStack;
+  WorkTable<BYTE, 4096> Suffix;
+  WorkTable<WORD, 4096> Prefix;
+  WorkTable<LONG, HASH_SIZE> HashKeys;
+  WorkTable<WORD, HASH_SIZE> HashCodes;
   LONG CodeBits = 0;
   WORD CodeLimit = 0;
   WORD NextCode = 0;

@@ -70,9 +70,9 @@ short TxImageGIF::init_exp(short size) {
   FirstCode = NextEntry = static_cast<short>(ReaderClearCode + 2);
   BlockBytesLeft = 0;
   BitsLeft = 0;
-  std::memset(DecodeStack, 0, sizeof(DecodeStack));
-  std::memset(Suffix, 0, sizeof(Suffix));
-  std::memset(Prefix, 0, sizeof(Prefix));
+  DecodeStack.fill(0);
+  Suffix.fill(0);
+  Prefix.fill(0);
   return 0;
 }
 
@@ -165,7 +165,7 @@ short TxImageGIF::decoder(TxFile* stream, CImageIterator* iter, int linewidth, i
     }
     // A chain longer than the stack can only come from a cycle in the
     // prefixes: a bad code, which ends the image.
-    while (code >= FirstCode && stack_size < static_cast<int>(sizeof(DecodeStack)) - 1) {
+    while (code >= FirstCode && stack_size < static_cast<int>(DecodeStack.size()) - 1) {
       DecodeStack[stack_size++] = Suffix[code];
       code = Prefix[code];
     }

@@ -64,6 +64,12 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
     EndedString string;
   };
 
+  // A code's pair: the string it extends and the index of its last pixel.
+  struct PairMade {
+    WORD parent = 0;
+    WORD index = 0;
+  };
+
   // Packs the codes as output() does, first code in the low bits, but a
   // 32-bit word at a time into data sub-blocks of the given buffer; Leave
   // hands the state back to output(). A small value: the walk keeps its
@@ -342,7 +348,6 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
   // Enters the node below its parent. False when the hashing compressor's
   // table would leave greedy LZW.
   [[gnu::always_inline]] bool AddNode(WORD parent, unsigned bit, WORD code) {
-    parents[code] = parent;
     nodes[code] = Node{};
     nodes[parent].child[bit] = code;
     return HashStaysGreedy(parent, bit);
@@ -371,12 +376,21 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
   }
 
   // The hash table as the hashing compressor builds it: the codes of this
-  // table inserted in the order they were made.
+  // table inserted in the order they were made, each the pair of its parent
+  // and its last pixel, as the children of the trie's nodes say.
   void FillHashTable() {
     gif->cl_hash();
+    const auto enter_children = [&](WORD node) {
+      for (int bit = 0; bit < 2; ++bit) {
+        const WORD child = nodes[node].child[bit];
+        if (child != 0) pairs_made[child] = {node, roots[bit]};
+      }
+    };
+    for (const WORD root : roots) enter_children(root);
+    for (WORD code = first_code; code < gif->NextCode; ++code) enter_children(code);
     for (WORD code = first_code; code < gif->NextCode; ++code) {
-      const WORD parent = parents[code];
-      const int c = roots[nodes[parent].child[1] == code ? 1 : 0];
+      const WORD parent = pairs_made[code].parent;
+      const int c = pairs_made[code].index;
       int slot = 0;
       gif->FindHashSlot(c, parent, slot);
       gif->HashKeys[slot] = TxImageGIF::HashKey(c, parent);
@@ -399,11 +413,10 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
     WORD child[2];
   };
   Node nodes[MAX_CODES] = {};
-  // The node one level up.
-  WORD parents[MAX_CODES] = {};
   // Jumps of eight levels down the trie, in the slot of where they start
   // and the pixels between; an entry of an older table does not match.
   uint64_t jumps[1 << JUMP_SLOT_BITS] = {};
+  PairMade pairs_made[MAX_CODES] = {};  // read when the hashing compressor takes over
   BYTE packed[PACKED_BYTES] = {};
   BYTE block[CodePacker::BUFFER_BYTES] = {};  // the codes packed, not yet written
 };

@@ -80,7 +80,7 @@ void TxImageGIF::ContinueHashedLZW(LONG ent) {
   while ((c = GifNextPixel()) != -1) {
     const LONG key = HashKey(c, ent);
     int i = 0;
-    if (probe_slot(HashKeys, HASH_SIZE, key, HashHome(c, ent), i)) {
+    if (probe_slot(HashKeys.data(), HASH_SIZE, key, HashHome(c, ent), i)) {
       ent = HashCodes[i];
       continue;
     }
@@ -105,7 +105,7 @@ LONG TxImageGIF::HashKey(int c, LONG ent) { return (static_cast<LONG>(c) << MAX_
 int TxImageGIF::HashHome(int c, LONG ent) { return (c << HASH_SHIFT) ^ ent; }
 
 bool TxImageGIF::FindHashSlot(int c, LONG ent, int& slot) const {
-  return probe_slot(HashKeys, HASH_SIZE, HashKey(c, ent), HashHome(c, ent), slot);
+  return probe_slot(HashKeys.data(), HASH_SIZE, HashKey(c, ent), HashHome(c, ent), slot);
 }
 
 // Every pixel becomes its own code; the table is counted as an LZW reader
@@ -156,7 +156,7 @@ void TxImageGIF::output(int code) {
   }
 }
 
-void TxImageGIF::cl_hash() { std::fill(std::begin(HashKeys), std::end(HashKeys), -1); }
+void TxImageGIF::cl_hash() { HashKeys.fill(-1); }
 
 void TxImageGIF::char_out(BYTE c) {
   Packet[PacketLength++] = c;

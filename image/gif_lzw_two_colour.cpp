@@ -157,6 +157,8 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
     unsigned generation = 0;
     long long string_start = 0;  // where the string being walked began
     size_t string_column = 0;    // and its column
+    long long taken = 0;         // pixels taken before the buffer
+    size_t filled = 0;           // pixels buffered
     CodePacker codes;
   };
 
@@ -208,14 +210,15 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
   // last eight.
   bool WalkBuffer(const PackedPixels& pixels, Walk& walk) {
     Walk w = walk;
+    w.taken = pixels.Taken(0);
+    w.filled = pixels.Filled();
     const bool whole = WalkBufferFrom(pixels, w);
     walk = w;
     return whole;
   }
 
   [[gnu::always_inline]] bool WalkBufferFrom(const PackedPixels& pixels, Walk& w) {
-    const size_t filled = pixels.Filled();
-    while (w.pos + JUMP <= filled) {
+    while (w.pos + JUMP <= w.filled) {
       uint64_t window = pixels.Window(w.pos);
       if (nodes[w.ent].child[window & 1] != 0 && GoDown(w, window)) continue;
       ++w.pos;
@@ -262,22 +265,22 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
   // whole. The ended string is remembered for its own column.
   // Returns the string taken, root when none is recalled.
   [[gnu::always_inline]] WORD RecallColumn(const PackedPixels& pixels, Walk& w, EndedString ended, WORD root) {
-    const long long start = pixels.Taken(w.pos - 1);
+    const long long start = w.taken + static_cast<long long>(w.pos) - 1;
     const long long length = start - w.string_start;
     recalls[w.string_column] = {w.string_start, length, ended};
     w.string_start = start;
     w.string_column = NextColumn(w.string_column, length);
     const ColumnString& seen = recalls[w.string_column];
     if (seen.string.generation != w.generation) return root;
-    const long long from = seen.start - pixels.Taken(0);
+    const long long from = seen.start - w.taken;
     if (from < 0) return root;
     const size_t here = w.pos - 1;
     const auto seen_length = static_cast<size_t>(seen.length);
-    if (Matches(pixels, static_cast<size_t>(from), here, seen_length + 1)) {
+    if (Matches(pixels, w.filled, static_cast<size_t>(from), here, seen_length + 1)) {
       w.pos = here + seen_length + 1;
       return seen.string.grown;
     }
-    if (seen_length > 1 && Matches(pixels, static_cast<size_t>(from), here, seen_length)) {
+    if (seen_length > 1 && Matches(pixels, w.filled, static_cast<size_t>(from), here, seen_length)) {
       w.pos = here + seen_length;
       return seen.string.node;
     }
@@ -293,8 +296,8 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
   }
 
   // True when the count buffered pixels from b are those from a.
-  static bool Matches(const PackedPixels& pixels, size_t a, size_t b, size_t count) {
-    return b + count <= pixels.Filled() && SameBits(pixels, a, b, count);
+  static bool Matches(const PackedPixels& pixels, size_t filled, size_t a, size_t b, size_t count) {
+    return b + count <= filled && SameBits(pixels, a, b, count);
   }
 
   static bool SameBits(const PackedPixels& pixels, size_t a, size_t b, size_t count) {

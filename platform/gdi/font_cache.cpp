@@ -57,28 +57,34 @@ std::string environment_line() {
 
 bool storable(const std::string& field) { return field.find_first_of("\t\n\r") == std::string::npos; }
 
-std::vector<std::string> split(const std::string& line) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
+// The line's tab-separated fields, into fields (which keeps its memory from
+// line to line).
+void split(std::string_view line, std::vector<std::string_view>& fields) {
+  fields.clear();
   while (true) {
-    const std::size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab - start));
-    if (tab == std::string::npos) return fields;
-    start = tab + 1;
+    const std::size_t tab = line.find('\t');
+    fields.push_back(line.substr(0, tab));
+    if (tab == std::string_view::npos) return;
+    line.remove_prefix(tab + 1);
   }
 }
 
 template <class Number>
-bool parse(const std::string& text, Number& value) {
+bool parse(std::string_view text, Number& value) {
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   return error == std::errc() && stop == end;
 }
 
-bool stamp_holds(const std::vector<std::string>& fields) {
+// path holds the stamped path's name between calls.
+bool stamp_holds(const std::vector<std::string_view>& fields, std::string& path) {
   Stamp recorded;
-  return fields.size() == 5 && parse(fields[1], recorded.seconds) && parse(fields[2], recorded.nanoseconds) &&
-         parse(fields[3], recorded.size) && stamp_of(fields[4]) == recorded;
+  if (fields.size() != 5 || !parse(fields[1], recorded.seconds) || !parse(fields[2], recorded.nanoseconds) ||
+      !parse(fields[3], recorded.size)) {
+    return false;
+  }
+  path.assign(fields[4]);
+  return stamp_of(path) == recorded;
 }
 
 // A link is watched through the file it names and the folder that holds
@@ -133,10 +139,10 @@ std::optional<std::string> read_text(const std::string& path) {
 
 // The next line of text from offset on (without its newline), moving offset
 // past it; false at the end of the text.
-bool next_line(std::string_view text, std::size_t& offset, std::string& line) {
+bool next_line(std::string_view text, std::size_t& offset, std::string_view& line) {
   if (offset >= text.size()) return false;
   const std::size_t newline = std::min(text.find('\n', offset), text.size());
-  line.assign(text.substr(offset, newline - offset));
+  line = text.substr(offset, newline - offset);
   offset = newline + 1;
   return true;
 }
@@ -191,18 +197,20 @@ void FontCache::load() {
   const std::optional<std::string> text = read_text(path_);
   if (!text) return;
   std::size_t offset = 0;
-  std::string line;
+  std::string_view line;
   if (!next_line(*text, offset, line) || line != HEADER) return;
   if (!next_line(*text, offset, line) || line != environment_line()) return;
   std::vector<Entry> entries;
+  std::vector<std::string_view> fields;
+  std::string stamped;
   while (next_line(*text, offset, line)) {
     if (line == END) {
       entries_ = std::move(entries);
       return;
     }
-    const std::vector<std::string> fields = split(line);
+    split(line, fields);
     if (fields[0] == "stamp") {
-      if (!stamp_holds(fields)) return;
+      if (!stamp_holds(fields, stamped)) return;
       continue;
     }
     Entry entry;
@@ -241,9 +249,10 @@ bool FontCache::store(const FaceKey& key, const CachedFace& face, const std::vec
   std::erase_if(entries_, [&](const Entry& entry) { return entry.key == key; });
   entries_.push_back({key, face});
 
+  std::vector<std::string> stamped = watched;
+  for (const Entry& entry : entries_) stamped.push_back(entry.face.file);
   std::string text = std::string(HEADER) + '\n' + environment + '\n';
-  for (const std::string& path : watched_without_links(watched)) text += stamp_line(path) + '\n';
-  for (const Entry& entry : entries_) text += stamp_line(entry.face.file) + '\n';
+  for (const std::string& path : watched_without_links(stamped)) text += stamp_line(path) + '\n';
   for (const Entry& entry : entries_) {
     const auto& [family, weight, italic] = entry.key;
     text += "face\t" + family + '\t' + std::to_string(weight) + '\t' + (italic ? "1" : "0") + '\t' +

@@ -3,8 +3,8 @@
 // font configuration in every process. The file lives at
 // $XDG_CACHE_HOME/tresslin/fonts (else ~/.cache/tresslin/fonts) and records,
 // besides the faces, the modification times of every font folder, every
-// configuration file (a link through the file it names and the folder that
-// holds it) and every chosen font file, and the environment that
+// configuration file and every chosen font file (each once; a link through
+// the file it names and the folder that holds it), and the environment that
 // steers fontconfig. When any of these changed, or the file is absent,
 // unreadable or malformed, it is not used: the caller asks fontconfig and
 // stores the answers anew. The file is replaced whole through a rename, so a

@@ -84,6 +84,10 @@ TEST_F(FontCacheTest, AStoredFaceIsFoundByALaterProcess) {
   ASSERT_TRUE(cache.store({"arial", 700, false}, bold, {fonts}));
   EXPECT_EQ(FontCache(path).find({"arial", 700, false}), bold);
   EXPECT_EQ(found_by_a_new_process(), face);
+  // The file the two faces share is stamped once.
+  const std::string text = contents(path);
+  const std::string stamp_end = "\t" + font_file + "\n";
+  EXPECT_EQ(text.find(stamp_end), text.rfind(stamp_end));
 }
 
 TEST_F(FontCacheTest, AnyChangeOfFontsConfigurationOrEnvironmentMakesTheFileStale) {

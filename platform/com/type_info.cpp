@@ -36,74 +36,82 @@ bool is_put(INVOKEKIND kind) { return kind == INVOKE_PROPERTYPUT || kind == INVO
 // the out values the caller did not supply a place for.
 class CallFrame {
  public:
-  explicit CallFrame(std::size_t count) : values_(count), outputs_(count), types_(count), pointers_(count) {
+  explicit CallFrame(std::size_t count) : slots_(count), types_(count), pointers_(count) {
     for (std::size_t i = 0; i < count; ++i) {
-      VariantInit(&values_[i]);
-      VariantInit(&outputs_[i]);
-      pointers_[i] = &values_[i];
+      VariantInit(&slots_[i].value);
+      VariantInit(&slots_[i].output);
+      pointers_[i] = &slots_[i].value;
     }
   }
   CallFrame(const CallFrame&) = delete;
   CallFrame& operator=(const CallFrame&) = delete;
   ~CallFrame() {
-    for (std::size_t i = 0; i < values_.size(); ++i) {
-      if (owns_value_[i]) VariantClear(&values_[i]);
-      if (has_output_[i]) VariantClear(&outputs_[i]);
+    for (Slot& slot : slots_) {
+      if (slot.owns_value) VariantClear(&slot.value);
+      if (slot.has_output) VariantClear(&slot.output);
     }
   }
 
   HRESULT pass_value(std::size_t i, const VARIANTARG& given, VARTYPE type) {
-    HRESULT hr = VariantChangeType(&values_[i], &given, 0, type);
+    HRESULT hr = VariantChangeType(&slots_[i].value, &given, 0, type);
     if (SUCCEEDED(hr)) {
-      owns_value_[i] = true;
+      slots_[i].owns_value = true;
       types_[i] = type;
     }
     return hr;
   }
 
   void pass_reference(std::size_t i, void* target, VARTYPE type) {
-    values_[i].vt = static_cast<VARTYPE>(VT_BYREF | type);
-    values_[i].byref = target;
-    types_[i] = values_[i].vt;
+    VARIANT& value = slots_[i].value;
+    value.vt = static_cast<VARTYPE>(VT_BYREF | type);
+    value.byref = target;
+    types_[i] = value.vt;
   }
 
   // A place of its own for an out value; collect() hands it over afterwards.
   void pass_output(std::size_t i, VARTYPE type) {
-    outputs_[i].vt = VT_EMPTY;
-    output_types_[i] = type;
-    pass_reference(i, &outputs_[i].llVal, type);
+    slots_[i].output.vt = VT_EMPTY;
+    slots_[i].output_type = type;
+    pass_reference(i, &slots_[i].output.llVal, type);
   }
 
   // The out value written into the frame's own place, now owned by target.
   void collect(std::size_t i, VARIANT& target) {
-    outputs_[i].vt = output_types_[i];
-    target = outputs_[i];
-    VariantInit(&outputs_[i]);
-    has_output_[i] = false;
+    Slot& slot = slots_[i];
+    slot.output.vt = slot.output_type;
+    target = slot.output;
+    VariantInit(&slot.output);
+    slot.has_output = false;
   }
 
   // Marks the frame's own out places as holding values, so that they are
   // freed if nobody collects them.
   void outputs_written() {
-    for (std::size_t i = 0; i < values_.size(); ++i)
-      if (output_types_[i] != VT_EMPTY) {
-        outputs_[i].vt = output_types_[i];
-        has_output_[i] = true;
+    for (Slot& slot : slots_)
+      if (slot.output_type != VT_EMPTY) {
+        slot.output.vt = slot.output_type;
+        slot.has_output = true;
       }
   }
 
-  std::size_t size() const { return values_.size(); }
+  std::size_t size() const { return slots_.size(); }
   const VARTYPE* types() const { return types_.data(); }
   VARIANTARG** pointers() { return pointers_.data(); }
 
  private:
-  std::vector<VARIANT> values_;
-  std::vector<VARIANT> outputs_;
+  // One argument: the value passed, the frame's own out place, and what
+  // the frame has to free.
+  struct Slot {
+    VARIANT value;
+    VARIANT output;
+    VARTYPE output_type = VT_EMPTY;
+    bool owns_value = false;
+    bool has_output = false;
+  };
+
+  std::vector<Slot> slots_;
   std::vector<VARTYPE> types_;
   std::vector<VARIANTARG*> pointers_;
-  std::vector<VARTYPE> output_types_ = std::vector<VARTYPE>(values_.size(), VT_EMPTY);
-  std::vector<bool> owns_value_ = std::vector<bool>(values_.size(), false);
-  std::vector<bool> has_output_ = std::vector<bool>(values_.size(), false);
 };
 
 }  // namespace
@@ -296,8 +304,10 @@ class TypeLibrary::InterfaceType final : public ITypeInfo {
   std::atomic<ULONG> references_{1};
   TYPEATTR attributes_;
   std::vector<FUNCDESC> descriptions_;
-  std::vector<std::vector<ELEMDESC>> parameter_descriptions_;
-  std::vector<std::vector<TYPEDESC>> pointed_types_;
+  // Every function's parameters in turn, and the types their pointers name;
+  // the descriptions point into them, so they are sized once.
+  std::vector<ELEMDESC> parameter_descriptions_;
+  std::vector<TYPEDESC> pointed_types_;
 
   static TYPEDESC type_description(VARTYPE type) {
     TYPEDESC description{};
@@ -307,34 +317,35 @@ class TypeLibrary::InterfaceType final : public ITypeInfo {
 
   void build_function_descriptions() {
     std::size_t count = info_.functions.size();
-    parameter_descriptions_.resize(count);
-    pointed_types_.resize(count);
+    std::size_t parameters = 0;
+    for (const FunctionInfo& function : info_.functions) parameters += function.parameters.size();
+    parameter_descriptions_.reserve(parameters);
+    pointed_types_.reserve(parameters);
     descriptions_.resize(count);
     for (std::size_t f = 0; f < count; ++f) {
       const FunctionInfo& function = info_.functions[f];
-      std::vector<ELEMDESC>& elements = parameter_descriptions_[f];
-      std::vector<TYPEDESC>& pointed = pointed_types_[f];
-      pointed.reserve(function.parameters.size());
+      const std::size_t first = parameter_descriptions_.size();
       for (const ParameterInfo& parameter : function.parameters) {
         ELEMDESC element{};
         element.paramdesc.wParamFlags = parameter.flags;
         if (parameter.pointer) {
-          pointed.push_back(type_description(parameter.type));
+          pointed_types_.push_back(type_description(parameter.type));
           element.tdesc.vt = VT_PTR;
-          element.tdesc.lptdesc = &pointed.back();
+          element.tdesc.lptdesc = &pointed_types_.back();
         } else {
           element.tdesc = type_description(parameter.type);
         }
-        elements.push_back(element);
+        parameter_descriptions_.push_back(element);
       }
+      const std::size_t elements = parameter_descriptions_.size() - first;
       FUNCDESC& description = descriptions_[f];
       description = {};
       description.memid = function.id;
-      description.lprgelemdescParam = elements.empty() ? nullptr : elements.data();
+      description.lprgelemdescParam = elements == 0 ? nullptr : &parameter_descriptions_[first];
       description.funckind = FUNC_PUREVIRTUAL;
       description.invkind = function.kind;
       description.callconv = CC_CDECL;
-      description.cParams = static_cast<SHORT>(elements.size());
+      description.cParams = static_cast<SHORT>(elements);
       description.oVft = static_cast<SHORT>(function.slot * sizeof(void*));
       description.elemdescFunc.tdesc = type_description(VT_HRESULT);
     }

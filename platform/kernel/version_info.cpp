@@ -1,23 +1,12 @@
 #include "platform/kernel/version_info.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
 namespace {
 
 constexpr WORD BINARY_VALUE = 0;
 constexpr WORD TEXT_VALUE = 1;
-
-// One node of the block tree: a header of three words, a UTF-16 key, the
-// value, and the children, each part starting on a 32-bit boundary.
-struct Node {
-  std::string key;
-  WORD type = BINARY_VALUE;
-  std::vector<BYTE> value;
-  WORD value_length = 0;  // bytes for binary values, characters for text
-  std::vector<Node> children;
-};
 
 void pad(std::vector<BYTE>& out) {
   while (out.size() % 4 != 0) out.push_back(0);
@@ -28,30 +17,40 @@ void put_word(std::vector<BYTE>& out, WORD value) {
   out.push_back(static_cast<BYTE>(value >> 8));
 }
 
-void put_text(std::vector<BYTE>& out, const std::string& ascii) {
+void put_text(std::vector<BYTE>& out, std::string_view ascii) {
   for (char c : ascii) put_word(out, static_cast<BYTE>(c));
   put_word(out, 0);
 }
 
-void serialise(const Node& node, std::vector<BYTE>& out) {
+// Starts a node of the block tree on a 32-bit boundary: a header of three
+// words (its length, patched by end_node), its UTF-16 key, and padding to
+// where its value begins. Its value and children follow. Returns where it
+// starts.
+std::size_t begin_node(std::vector<BYTE>& out, std::string_view key, WORD value_length, WORD type) {
   pad(out);
-  std::size_t start = out.size();
+  const std::size_t start = out.size();
   put_word(out, 0);
-  put_word(out, node.value_length);
-  put_word(out, node.type);
-  put_text(out, node.key);
+  put_word(out, value_length);
+  put_word(out, type);
+  put_text(out, key);
   pad(out);
-  out.insert(out.end(), node.value.begin(), node.value.end());
-  for (const Node& child : node.children) serialise(child, out);
-  WORD length = static_cast<WORD>(out.size() - start);
+  return start;
+}
+
+// The node begun at start ends here.
+void end_node(std::vector<BYTE>& out, std::size_t start) {
+  const auto length = static_cast<WORD>(out.size() - start);
   out[start] = static_cast<BYTE>(length & 0xFF);
   out[start + 1] = static_cast<BYTE>(length >> 8);
 }
 
-Node text_node(const std::string& key, const std::string& text) {
-  Node node{key, TEXT_VALUE, {}, static_cast<WORD>(text.size() + 1), {}};
-  put_text(node.value, text);
-  return node;
+// At least the block's size, so that it is built in one allocation: the
+// fixed nodes take under 256 bytes, a string's node its two texts in UTF-16,
+// its header and padding.
+std::size_t size_bound(const VersionDescription& d) {
+  std::size_t bytes = 256 + sizeof(VS_FIXEDFILEINFO);
+  for (const auto& [name, value] : d.strings) bytes += 2 * (name.size() + value.size()) + 16;
+  return bytes;
 }
 
 WORD read_word(const BYTE* at) { return static_cast<WORD>(at[0] | at[1] << 8); }
@@ -88,23 +87,31 @@ std::vector<BYTE> build_version_resource(const VersionDescription& d) {
   fixed.dwFileFlagsMask = 0x3F;
   fixed.dwFileOS = 0x00040004;
   fixed.dwFileType = VFT_DLL;
-  Node root{"VS_VERSION_INFO", BINARY_VALUE, {}, sizeof fixed, {}};
-  root.value.resize(sizeof fixed);
-  std::memcpy(root.value.data(), &fixed, sizeof fixed);
+  std::vector<BYTE> out;
+  out.reserve(size_bound(d));
+  const std::size_t root = begin_node(out, "VS_VERSION_INFO", sizeof fixed, BINARY_VALUE);
+  const auto* fixed_bytes = reinterpret_cast<const BYTE*>(&fixed);
+  out.insert(out.end(), fixed_bytes, fixed_bytes + sizeof fixed);
 
+  const std::size_t string_info = begin_node(out, "StringFileInfo", 0, TEXT_VALUE);
   char table_key[9];
   std::snprintf(table_key, sizeof table_key, "%04X%04X", d.language, d.code_page);
-  Node table{table_key, TEXT_VALUE, {}, 0, {}};
-  for (const auto& [name, value] : d.strings) table.children.push_back(text_node(name, value));
-  root.children.push_back(Node{"StringFileInfo", TEXT_VALUE, {}, 0, {table}});
+  const std::size_t table = begin_node(out, table_key, 0, TEXT_VALUE);
+  for (const auto& [name, value] : d.strings) {
+    const std::size_t string = begin_node(out, name, static_cast<WORD>(value.size() + 1), TEXT_VALUE);
+    put_text(out, value);
+    end_node(out, string);
+  }
+  end_node(out, table);
+  end_node(out, string_info);
 
-  Node translation{"Translation", BINARY_VALUE, {}, 4, {}};
-  put_word(translation.value, d.language);
-  put_word(translation.value, d.code_page);
-  root.children.push_back(Node{"VarFileInfo", TEXT_VALUE, {}, 0, {translation}});
-
-  std::vector<BYTE> out;
-  serialise(root, out);
+  const std::size_t var_info = begin_node(out, "VarFileInfo", 0, TEXT_VALUE);
+  const std::size_t translation = begin_node(out, "Translation", 4, BINARY_VALUE);
+  put_word(out, d.language);
+  put_word(out, d.code_page);
+  end_node(out, translation);
+  end_node(out, var_info);
+  end_node(out, root);
   return out;
 }
 

@@ -61,14 +61,14 @@ IDispatch* built_in(std::string& error) {
 
 }  // namespace
 
-// The folders of the program's run path, searched here rather than by
-// dlopen: under a sanitizer, dlopen is called from the sanitizer's library
-// and would search that library's run path instead of the program's.
 std::filesystem::path program_folder() {
   std::error_code error;
   return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
 }
 
+// The folders of the program's run path, searched here rather than by
+// dlopen: under a sanitizer, dlopen is called from the sanitizer's library
+// and would search that library's run path instead of the program's.
 std::string installed_module_path() {
   std::error_code error;
   const std::filesystem::path folder = program_folder();

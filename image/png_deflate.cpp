@@ -14,6 +14,7 @@ constexpr int BYTE_INDEX_LEVEL = 3;
 // per pixel) deflate to the same bytes with tables a quarter as large.
 constexpr unsigned long long SMALL_ROWS_BYTES = 16384;
 constexpr int SMALL_ROWS_MEMORY_LEVEL = 6;
+constexpr int DEFAULT_MEMORY_LEVEL = 8;
 
 int channels_of(int color_type) {
   if (color_type == PNG_COLOR_TYPE_RGB_ALPHA) return 4;
@@ -23,18 +24,11 @@ int channels_of(int color_type) {
 
 }  // namespace
 
-PngDeflateSettings png_deflate_settings(int color_type, int bit_depth, unsigned long width, unsigned long height) {
+void set_png_deflate(png_structp png, int color_type, int bit_depth, unsigned long width, unsigned long height) {
   const unsigned long long row_bytes =
       (static_cast<unsigned long long>(width) * channels_of(color_type) * bit_depth + 7) / 8 + 1;
-  PngDeflateSettings settings{Z_DEFAULT_COMPRESSION, 8, MAX_WBITS};
-  if (color_type == PNG_COLOR_TYPE_PALETTE && bit_depth == 8) settings.level = BYTE_INDEX_LEVEL;
-  if (row_bytes * height <= SMALL_ROWS_BYTES) settings.memory_level = SMALL_ROWS_MEMORY_LEVEL;
-  return settings;
-}
-
-void set_png_deflate(png_structp png, int color_type, int bit_depth, unsigned long width, unsigned long height) {
-  const PngDeflateSettings settings = png_deflate_settings(color_type, bit_depth, width, height);
-  png_set_compression_level(png, settings.level);
-  png_set_compression_mem_level(png, settings.memory_level);
-  png_set_compression_window_bits(png, settings.window_bits);
+  const bool byte_indices = color_type == PNG_COLOR_TYPE_PALETTE && bit_depth == 8;
+  png_set_compression_level(png, byte_indices ? BYTE_INDEX_LEVEL : Z_DEFAULT_COMPRESSION);
+  const bool small_rows = row_bytes * height <= SMALL_ROWS_BYTES;
+  png_set_compression_mem_level(png, small_rows ? SMALL_ROWS_MEMORY_LEVEL : DEFAULT_MEMORY_LEVEL);
 }

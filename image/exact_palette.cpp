@@ -153,7 +153,11 @@ bool gather_indices(const Rows& rows, ColorTable& colors, RowIndices& indices) {
   indices.offset.assign(rows.height(), RowIndices::REPEATED);
   for (DWORD y = 0; y < rows.height(); ++y) {
     const BYTE* pixel = rows.row(y);
-    if (y > 0 && std::memcmp(pixel, rows.row(y - 1), row_bytes) == 0) continue;
+    if (y > 0) {
+      // The surface gives rows copied whole from another as that row.
+      const BYTE* below = rows.row(y - 1);
+      if (pixel == below || std::memcmp(pixel, below, row_bytes) == 0) continue;
+    }
     indices.offset[y] = indices.distinct.size();
     indices.distinct.resize(indices.distinct.size() + rows.width());
     BYTE* index = indices.distinct.data() + indices.offset[y];

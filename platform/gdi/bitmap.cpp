@@ -87,7 +87,7 @@ Bitmap::Bitmap(int width, int height, int bits_per_pixel)
       stride_(static_cast<int>(row_bytes(width, bits_per_pixel))) {
   bool reused = false;
   bytes_ = pixel_memory(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height), reused);
-  if (reused) unpainted_.assign(static_cast<std::size_t>(height), 1);
+  if (reused) rows_.assign(static_cast<std::size_t>(height), {UNPAINTED, 0, 0});
   if (bits_per_pixel == MONOCHROME_BITS_PER_PIXEL) colors_ = {MONOCHROME_TABLE[0], MONOCHROME_TABLE[1]};
 }
 
@@ -158,7 +158,7 @@ bool Bitmap::uniform(COLORREF color) const {
 
 void Bitmap::fill(COLORREF color) {
   for (int x = 0; x < width_; ++x) set_pixel(x, 0, color);
-  for (int y = 1; y < height_; ++y) std::memcpy(row_to_overwrite(y), row_start(0), stride_);
+  for (int y = 1; y < height_; ++y) copy_row(y, 0);
 }
 
 void Bitmap::fill_box(int left, int top, int right, int bottom, COLORREF color) {
@@ -171,19 +171,23 @@ void Bitmap::fill_box(int left, int top, int right, int bottom, COLORREF color) 
   const std::uint32_t stored = stored_of(color);
   const std::size_t start = 4 * static_cast<std::size_t>(left);
   const std::size_t span_bytes = 4 * static_cast<std::size_t>(right - left);
+  // Four bytes a pixel and no padding: a box as wide as the bitmap writes
+  // every byte of its rows, and its other rows are copies of the first.
+  const bool whole_rows = left == 0 && right == width_;
   // A bar a few pixels wide is stored pixel by pixel in every row; a wide
   // box copies its first row, which a call to memcpy does faster.
-  const int stored_rows = span_bytes <= NARROW_SPAN_BYTES ? bottom : top + 1;
-  // Four bytes a pixel and no padding: a box as wide as the bitmap writes
-  // every byte of its rows.
-  const bool whole_rows = left == 0 && right == width_;
-  auto row = [&](int y) { return whole_rows ? row_to_overwrite(y) : row_start(y); };
+  const int stored_rows = whole_rows || span_bytes > NARROW_SPAN_BYTES ? top + 1 : bottom;
   for (int y = top; y < stored_rows; ++y) {
-    std::uint8_t* span = row(y) + start;
+    std::uint8_t* span = (whole_rows ? row_to_overwrite(y) : row_start(y)) + start;
     for (std::size_t offset = 0; offset < span_bytes; offset += 4) std::memcpy(span + offset, &stored, 4);
   }
-  const std::uint8_t* first = row_start(top) + start;
-  for (int y = stored_rows; y < bottom; ++y) std::memcpy(row(y) + start, first, span_bytes);
+  for (int y = stored_rows; y < bottom; ++y) {
+    if (whole_rows) {
+      copy_row(y, top);
+    } else {
+      std::memcpy(row_start(y) + start, row_start(top) + start, span_bytes);
+    }
+  }
 }
 
 void Bitmap::copy_box(const Bitmap& source, int source_x, int source_y, int x, int y, int width, int height) {
@@ -205,6 +209,82 @@ void Bitmap::copy_box(const Bitmap& source, int source_x, int source_y, int x, i
       set_pixel(x + column, y + row, source.pixel(source_x + column, source_y + row));
     }
   }
+}
+
+void Bitmap::copy_row(int y, int source) {
+  if (y == source) return;
+  if (dib_section_) {
+    std::memcpy(row_start(y), row_start(source), static_cast<std::size_t>(stride_));
+    return;
+  }
+  if (rows_.empty()) rows_.assign(static_cast<std::size_t>(height_), {STORED, 0, 0});
+  const int owner = readable_row(source);
+  // Row y may hold the bytes source shares.
+  if (owner == y) return;
+  if (rows_[static_cast<std::size_t>(y)].state == COPIED) hand_over_copies(y);
+  rows_[static_cast<std::size_t>(y)].state = owner;
+  RowState& held = rows_[static_cast<std::size_t>(owner)];
+  if (held.state == STORED) {
+    held = {COPIED, y, y};
+  } else {
+    held.first_copy = std::min(held.first_copy, y);
+    held.last_copy = std::max(held.last_copy, y);
+  }
+}
+
+// The row whose bytes row y reads: y, cleared first when it is reused
+// memory not reached since, or the row it shares them with.
+int Bitmap::readable_row(int y) const {
+  const RowState& row = rows_[static_cast<std::size_t>(y)];
+  if (row.state >= 0) return row.state;
+  if (row.state == UNPAINTED) clear_row(y);
+  return y;
+}
+
+// Gives row y bytes of its own before they change: those it read until now
+// when keep_bytes, for a caller writing part of the row.
+void Bitmap::own_row(int y, bool keep_bytes) {
+  const std::int32_t state = rows_[static_cast<std::size_t>(y)].state;
+  if (state == COPIED) {
+    hand_over_copies(y);
+  } else if (state == UNPAINTED && keep_bytes) {
+    clear_row(y);
+  } else if (state >= 0 && keep_bytes) {
+    copy_stored_row(y, state);
+  }
+  rows_[static_cast<std::size_t>(y)] = {STORED, 0, 0};
+}
+
+// The rows sharing row y's bytes keep them: the first gets a copy and the
+// others share it from then on. Entries of the range that were written or
+// copied since share other bytes and are passed over.
+void Bitmap::hand_over_copies(int y) {
+  const RowState owner = rows_[static_cast<std::size_t>(y)];
+  int heir = -1;
+  for (int r = owner.first_copy; r <= owner.last_copy; ++r) {
+    RowState& row = rows_[static_cast<std::size_t>(r)];
+    if (row.state != y) continue;
+    if (heir < 0) {
+      heir = r;
+      copy_stored_row(r, y);
+      row = {STORED, 0, 0};
+      continue;
+    }
+    row.state = heir;
+    RowState& held = rows_[static_cast<std::size_t>(heir)];
+    if (held.state == STORED) held = {COPIED, r, r};
+    held.last_copy = r;
+  }
+  rows_[static_cast<std::size_t>(y)] = {STORED, 0, 0};
+}
+
+void Bitmap::clear_row(int y) const {
+  std::memset(const_cast<std::uint8_t*>(bytes_.data()) + row_offset(y), 0, static_cast<std::size_t>(stride_));
+  rows_[static_cast<std::size_t>(y)].state = STORED;
+}
+
+void Bitmap::copy_stored_row(int y, int source) {
+  std::memcpy(bytes_.data() + row_offset(y), bytes_.data() + row_offset(source), static_cast<std::size_t>(stride_));
 }
 
 void Bitmap::copy_row_bgr(int y, std::uint8_t* out, int bytes_per_pixel) const {
@@ -238,7 +318,7 @@ void Bitmap::copy_row_indices(int y, std::uint8_t* out) const {
 }
 
 void Bitmap::load_rows(const std::uint8_t* rows) {
-  unpainted_.clear();
+  rows_.clear();
   std::memcpy(bytes_.data(), rows, bytes_.size());
   for (int y = 0; y < height_; ++y) {
     std::uint8_t* row = row_start(y);

@@ -154,6 +154,9 @@ class Bitmap final : public GdiObject {
   // (x, y) of this bitmap, both boxes inside their bitmaps (callers cut
   // them first), as if through a copy when source is this bitmap.
   void copy_box(const Bitmap& source, int source_x, int source_y, int x, int y, int width, int height);
+  // Copies row source to row y (rows from the top) of this bitmap. Rows of
+  // a device-dependent bitmap share the bytes until either is written.
+  void copy_row(int y, int source);
 
   // Row y's pixels as blue, green, red bytes, bytes_per_pixel (3 or 4)
   // apart, into out; the fourth byte of a 4-byte pixel is 0.
@@ -214,26 +217,46 @@ class Bitmap final : public GdiObject {
     int stored = bottom_up_ ? height_ - 1 - y : y;
     return static_cast<std::size_t>(stored) * stride_;
   }
+  // Row y's bytes, to read: those of the row it was copied from while it
+  // shares them.
   const std::uint8_t* row_start(int y) const {
-    clear_if_unpainted(y);
+    if (!rows_.empty()) y = readable_row(y);
     return bytes_.data() + row_offset(y);
   }
+  // Row y's bytes, to change: the row then holds its own.
   std::uint8_t* row_start(int y) {
-    clear_if_unpainted(y);
+    if (!rows_.empty() && rows_[static_cast<std::size_t>(y)].state != STORED) own_row(y, true);
     return bytes_.data() + row_offset(y);
   }
-  // Row y for a caller that writes every byte of it.
+  // Row y's bytes for a caller that writes every byte of them.
   std::uint8_t* row_to_overwrite(int y) {
-    if (!unpainted_.empty()) unpainted_[static_cast<std::size_t>(y)] = 0;
+    if (!rows_.empty() && rows_[static_cast<std::size_t>(y)].state != STORED) own_row(y, false);
     return bytes_.data() + row_offset(y);
   }
-  // A row still holding the bytes of reused memory is black: it is cleared
-  // when first reached.
-  void clear_if_unpainted(int y) const {
-    if (unpainted_.empty() || unpainted_[static_cast<std::size_t>(y)] == 0) return;
-    std::memset(const_cast<std::uint8_t*>(bytes_.data()) + row_offset(y), 0, static_cast<std::size_t>(stride_));
-    unpainted_[static_cast<std::size_t>(y)] = 0;
-  }
+  int readable_row(int y) const;
+  void own_row(int y, bool keep_bytes);
+  void hand_over_copies(int y);
+  void clear_row(int y) const;
+  void copy_stored_row(int y, int source);
+
+  // The state of the rows of a device-dependent bitmap, kept once a row
+  // shares another's bytes or the bitmap is made in reused memory; empty
+  // when every row reads as stored. A row copied whole from another of the
+  // bitmap shares that row's bytes until either is written, so a picture
+  // of repeated rows (a barcode's bars) fills one row of each band: the
+  // other rows' memory is never reached.
+  static constexpr std::int32_t STORED = -1;     // the row holds its bytes
+  static constexpr std::int32_t COPIED = -2;     // the same, and rows share them
+  static constexpr std::int32_t UNPAINTED = -3;  // reused memory not reached since: reads black
+  struct RowState {
+    // One of the above, or the row (holding its bytes) whose bytes this
+    // row shares.
+    std::int32_t state;
+    // For a COPIED row: the first and last rows sharing its bytes.
+    std::int32_t first_copy;
+    std::int32_t last_copy;
+  };
+  mutable std::vector<RowState> rows_;
 
   int width_;
   int height_;
@@ -243,9 +266,4 @@ class Bitmap final : public GdiObject {
   bool bottom_up_ = false;
   std::vector<RGBQUAD> colors_;
   PixelBytes bytes_;
-  // For a device-dependent bitmap made in the memory of a released one: 1
-  // for each row (from the top) not reached since. Empty when every row is
-  // as it reads. Rows are cleared as they are reached rather than all at
-  // once, so a picture painted over whole rows never pays for clearing.
-  mutable std::vector<std::uint8_t> unpainted_;
 };

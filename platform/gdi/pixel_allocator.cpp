@@ -13,7 +13,7 @@ constexpr std::size_t MAPPED_FROM = 64 * 1024;
 
 void* allocate_pixel_pages(std::size_t bytes) {
   if (bytes < MAPPED_FROM) return std::calloc(bytes == 0 ? 1 : bytes, 1);
-  void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   return block == MAP_FAILED ? nullptr : block;
 }
 

@@ -1,8 +1,8 @@
-// The allocator of bitmap pixel memory. Large blocks are mapped with all
-// their pages present, one call in place of a page fault each time painting
-// first reaches a page; small blocks come from the heap. New memory comes
-// zeroed, so elements are not initialised again: a bitmap that reuses
-// memory clears it as it needs.
+// The allocator of bitmap pixel memory. Large blocks are mapped, their
+// pages coming when first reached (rows that share another row's bytes
+// never are); small blocks come from the heap. New memory comes zeroed, so
+// elements are not initialised again: a bitmap that reuses memory clears it
+// as it needs.
 #pragma once
 
 #include <cstddef>

@@ -110,8 +110,13 @@ bool copies_stored_pixels(const Bitmap& target, SignedBox to, const RasterSource
 void copy_stored_pixels(const DeviceContext& dc, Bitmap& target, SignedBox to, const Bitmap& read, SignedBox from) {
   const DrawBox box{to.x, to.y, to.x + to.width, to.y + to.height};
   for_each_visible_run(dc, target, box, [&](int y, int left, int right) {
-    const std::uint8_t* source_row = read.screen_row(static_cast<int>(y - to.y + from.y));
+    const int source_y = static_cast<int>(y - to.y + from.y);
     const bool whole_row = left == 0 && right == target.width();
+    if (whole_row && &read == &target && from.x == to.x) {
+      target.copy_row(y, source_y);
+      return;
+    }
+    const std::uint8_t* source_row = read.screen_row(source_y);
     std::memmove((whole_row ? target.screen_row_to_overwrite(y) : target.screen_row(y)) +
                      4 * static_cast<std::size_t>(left),
                  source_row + 4 * static_cast<std::size_t>(left - to.x + from.x),

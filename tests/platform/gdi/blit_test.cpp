@@ -3,6 +3,7 @@
 // rows handed over as DIBs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,53 @@ TEST(Blits, OverlappingBoxesOfOneBitmapCopyThePictureAsItWas) {
   EXPECT_EQ(picture(tall.context(), 4, 3), "rgby\nrgby\nbkcm\n");
   EXPECT_TRUE(BitBlt(tall.context(), 1, 2, 3, 1, tall.context(), 0, 0, SRCCOPY));
   EXPECT_EQ(picture(tall.context(), 4, 3), "rgby\nrgby\nbrgb\n");
+}
+
+// Whole rows copied within one bitmap, then changed one at a time by every
+// kind of write: each row keeps the pixels it was given.
+TEST(Blits, RowsCopiedWholeKeepTheirPixelsWhenEitherChanges) {
+  Canvas canvas(3, 6);
+  HDC dc = canvas.context();
+  paint(canvas, {"rgb"});
+  for (int done = 1; done < 6; done *= 2) EXPECT_TRUE(BitBlt(dc, 0, done, 3, std::min(done, 6 - done), dc, 0, 0, SRCCOPY));
+  EXPECT_EQ(picture(dc, 3, 6), "rgb\nrgb\nrgb\nrgb\nrgb\nrgb\n");
+  SetPixel(dc, 1, 0, BLACK);  // the row the others were copied from
+  SetPixel(dc, 0, 3, letter_color('y'));
+  EXPECT_EQ(picture(dc, 3, 6), "rkb\nrgb\nrgb\nygb\nrgb\nrgb\n");
+  EXPECT_TRUE(BitBlt(dc, 0, 5, 3, 1, dc, 0, 3, SRCCOPY));
+  EXPECT_TRUE(BitBlt(dc, 0, 0, 3, 1, dc, 0, 2, SRCCOPY));
+  RECT whole_row{0, 1, 3, 2};
+  HBRUSH cyan = CreateSolidBrush(letter_color('c'));
+  FillRect(dc, &whole_row, cyan);
+  DeleteObject(cyan);
+  SetPixel(dc, 2, 2, letter_color('m'));
+  SetPixel(dc, 1, 5, BLACK);
+  EXPECT_EQ(picture(dc, 3, 6), "rgb\nccc\nrgm\nygb\nrgb\nykb\n");
+  // A copy onto the row it was copied from, and a row copied from a copy.
+  EXPECT_TRUE(BitBlt(dc, 0, 4, 3, 1, dc, 0, 0, SRCCOPY));
+  EXPECT_TRUE(BitBlt(dc, 0, 0, 3, 1, dc, 0, 4, SRCCOPY));
+  EXPECT_TRUE(BitBlt(dc, 0, 1, 3, 1, dc, 0, 4, SRCCOPY));
+  SetPixel(dc, 0, 4, BLACK);
+  EXPECT_EQ(picture(dc, 3, 6), "rgb\nrgb\nrgm\nygb\nkgb\nykb\n");
+}
+
+// A bitmap made in the memory a released one of its size leaves is black
+// everywhere, including rows copied before they were ever painted.
+TEST(Blits, ABitmapInReusedMemoryReadsBlackUntilPainted) {
+  { Canvas painted(3, 4); }
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 3, 4);
+  HBITMAP previous = SelectObject(dc, bitmap);
+  EXPECT_TRUE(BitBlt(dc, 0, 2, 3, 1, dc, 0, 1, SRCCOPY));
+  SetPixel(dc, 1, 0, letter_color('r'));
+  EXPECT_TRUE(BitBlt(dc, 0, 3, 3, 1, dc, 0, 0, SRCCOPY));
+  SetPixel(dc, 0, 2, letter_color('g'));
+  EXPECT_EQ(picture(dc, 3, 4), "krk\nkkk\ngkk\nkrk\n");
+  SelectObject(dc, previous);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
 }
 
 TEST(Blits, MonochromeMasksFollowTheContextColours) {

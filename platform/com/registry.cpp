@@ -164,7 +164,12 @@ LONG read_registry(Work work) {
   if (active_snapshot != nullptr) return work(active_snapshot->root);
   const std::string path = registry_file_path();
   struct stat status {};
-  if (::stat(path.c_str(), &status) != 0 || recently_changed(status)) {
+  const bool found = ::stat(path.c_str(), &status) == 0;
+  if (!found && errno == ENOENT) {
+    RegistryKey empty;  // no file yet: nothing is registered
+    return work(empty);
+  }
+  if (!found || recently_changed(status)) {
     RegistryKey root;
     LONG read = read_registry_file(path, root);
     return read == ERROR_SUCCESS ? work(root) : read;

@@ -56,13 +56,16 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
     unsigned generation = 0;
   };
 
-  // The last string begun in a column of the picture: where it began, its
-  // length, and its codes.
+  // The last string begun in a column of the picture: where it began (a
+  // GIF holds fewer than 2^32 pixels), its length (at most one pixel per
+  // code of a table), and its codes. Sixteen bytes, so that the columns of
+  // a wide picture stay in the first-level cache with the trie.
   struct ColumnString {
-    long long start = 0;
-    long long length = 0;
+    uint32_t start = 0;
+    WORD length = 0;
     EndedString string;
   };
+  static_assert(sizeof(ColumnString) <= 16);
 
   // A code's pair: the string it extends and the index of its last pixel.
   struct PairMade {
@@ -171,8 +174,10 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
     roots[1] = pair.other;
     for (int bit = 0; bit < 2; ++bit) slot_zero_parents[bit] = TxImageGIF::HashHome(roots[bit], 0);
     total = gif->PixelsLeft;
+    // Entries of earlier pictures belong to older tables, which the walk
+    // tells apart: only new columns need clearing.
     try {
-      recalls.assign(static_cast<size_t>(gif->Header.biWidth), ColumnString{});
+      recalls.resize(static_cast<size_t>(gif->Header.biWidth));
     } catch (const std::bad_alloc&) {
       return false;
     }
@@ -267,12 +272,12 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
   [[gnu::always_inline]] WORD RecallColumn(const PackedPixels& pixels, Walk& w, EndedString ended, WORD root) {
     const long long start = w.taken + static_cast<long long>(w.pos) - 1;
     const long long length = start - w.string_start;
-    recalls[w.string_column] = {w.string_start, length, ended};
+    recalls[w.string_column] = {static_cast<uint32_t>(w.string_start), static_cast<WORD>(length), ended};
     w.string_start = start;
     w.string_column = NextColumn(w.string_column, length);
     const ColumnString& seen = recalls[w.string_column];
     if (seen.string.generation != w.generation) return root;
-    const long long from = seen.start - w.taken;
+    const long long from = static_cast<long long>(seen.start) - w.taken;
     if (from < 0) return root;
     const size_t here = w.pos - 1;
     const auto seen_length = static_cast<size_t>(seen.length);
@@ -342,6 +347,7 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
   [[gnu::noinline]] void Restart() {
     if (++generation == 0) {
       std::fill(std::begin(jumps), std::end(jumps), 0);
+      std::fill(recalls.begin(), recalls.end(), ColumnString{});
       generation = 1;
     }
     for (const WORD root : roots) nodes[root] = Node{};

@@ -193,7 +193,7 @@ int run_batch(const Command& command, const ParsedOptions& options) {
 
   std::string error;
   const OptionValue* module = options.find("module");
-  IDispatch* object = create_encode_service(module != nullptr ? module->value : "", error);
+  IEncodeService* object = create_encode_service(module != nullptr ? module->value : "", error);
   if (object == nullptr) return failure(command, error);
   LabelWriter writer(object);
   BatchRun run(options, writer);

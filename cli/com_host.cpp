@@ -27,15 +27,15 @@ constexpr DescribedCode DESCRIBED_CODES[] = {
 };
 
 // The object made by a class factory, which is released.
-IDispatch* instance_of(IClassFactory* factory, std::string& error) {
-  IDispatch* object = nullptr;
-  HRESULT hr = factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&object));
+IEncodeService* instance_of(IClassFactory* factory, std::string& error) {
+  IEncodeService* object = nullptr;
+  HRESULT hr = factory->CreateInstance(nullptr, IID_IEncodeService, reinterpret_cast<void**>(&object));
   factory->Release();
   if (FAILED(hr)) error = "EncodeService cannot be created: " + hresult_text(hr);
   return object;
 }
 
-IDispatch* from_module(const std::string& path, std::string& error) {
+IEncodeService* from_module(const std::string& path, std::string& error) {
   IClassFactory* factory = nullptr;
   HRESULT hr = get_class_object_from_module(path, CLSID_EncodeService, IID_IClassFactory,
                                             reinterpret_cast<void**>(&factory));
@@ -49,7 +49,7 @@ IDispatch* from_module(const std::string& path, std::string& error) {
 
 // The component this program carries: the same code as the module it is
 // installed with, without loading and relocating a second copy.
-IDispatch* built_in(std::string& error) {
+IEncodeService* built_in(std::string& error) {
   IClassFactory* factory = nullptr;
   HRESULT hr = DllGetClassObject(CLSID_EncodeService, IID_IClassFactory, reinterpret_cast<void**>(&factory));
   if (FAILED(hr)) {
@@ -79,12 +79,12 @@ std::string installed_module_path() {
   return TRESSLIN_MODULE_NAME;
 }
 
-IDispatch* create_encode_service(const std::string& module_path, std::string& error) {
+IEncodeService* create_encode_service(const std::string& module_path, std::string& error) {
   if (!module_path.empty()) return from_module(module_path, error);
   CLSID clsid;
   if (SUCCEEDED(CLSIDFromProgID(PROG_ID, &clsid))) {
-    IDispatch* object = nullptr;
-    HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+    IEncodeService* object = nullptr;
+    HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IEncodeService,
                                   reinterpret_cast<void**>(&object));
     if (SUCCEEDED(hr)) return object;
     if (hr != REGDB_E_CLASSNOTREG) {

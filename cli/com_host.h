@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/com/oaidl.h"
+#include <tresslin/iencode_service.h>
 
 // The folder the running program's file is in; empty when it cannot be told.
 std::filesystem::path program_folder();
@@ -16,10 +16,11 @@ std::filesystem::path program_folder();
 // when none exists.
 std::string installed_module_path();
 
-// Tresslin.EncodeService's IDispatch: by its ProgID through the registry, or,
-// when the ProgID is not registered, the component built into the program.
+// Tresslin.EncodeService's IEncodeService: by its ProgID through the
+// registry, or, when the ProgID is not registered, the component built into
+// the program.
 // With a module path, from that module only. Null with the reason in error.
-IDispatch* create_encode_service(const std::string& module_path, std::string& error);
+IEncodeService* create_encode_service(const std::string& module_path, std::string& error);
 
 // Whether the registry names a module for Tresslin.EncodeService, which
 // create_encode_service then loads.

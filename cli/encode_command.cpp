@@ -1,6 +1,7 @@
-// tresslin encode: writes barcode pictures the way a script does it, by
-// creating Tresslin.EncodeService and calling its members by name through
-// IDispatch; one picture from the options, or one per line of a batch file.
+// tresslin encode: writes barcode pictures the way a host program does it, by
+// creating Tresslin.EncodeService and calling its members through the
+// IEncodeService interface; one picture from the options, or one per line of
+// a batch file.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -34,8 +35,8 @@ constexpr char DESCRIPTION[] =
     "standard error, and every failed line is listed at the end.\n"
     "\n"
     "The command creates Tresslin.EncodeService by its ProgID and drives it\n"
-    "through IDispatch by member names, as a script does. When the ProgID is\n"
-    "not registered, the component built into the program is used.\n";
+    "through its IEncodeService interface, as a host program does. When the\n"
+    "ProgID is not registered, the component built into the program is used.\n";
 
 constexpr char FOOTER[] =
     "Text above or below the bars lies in the border; when --border is not given\n"
@@ -92,7 +93,7 @@ int run_single(ParsedOptions options) {
 
   std::string error;
   const OptionValue* module = options.find("module");
-  IDispatch* object = create_encode_service(module != nullptr ? module->value : "", error);
+  IEncodeService* object = create_encode_service(module != nullptr ? module->value : "", error);
   if (object == nullptr) return failure(ENCODE_COMMAND, error);
   LabelWriter writer(object);
   LabelResult result = writer.write(request, target);

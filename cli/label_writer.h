@@ -1,13 +1,14 @@
-// One EncodeService object, driven by member names through IDispatch as a
-// script drives it, writing one picture per request: InitWorkspace, the
-// properties of the request, Encode2File, FreeWorkspace.
+// One EncodeService object, driven through its IEncodeService table, writing
+// one picture per request: InitWorkspace, the properties of the request,
+// Encode2File, FreeWorkspace.
 #pragma once
+
+#include <tresslin/iencode_service.h>
 
 #include <string>
 
 #include "cli/encode_request.h"
 #include "cli/output_target.h"
-#include "platform/com/oaidl.h"
 
 struct LabelResult {
   bool written = false;
@@ -17,7 +18,7 @@ struct LabelResult {
 class LabelWriter {
  public:
   // Takes the reference of object.
-  explicit LabelWriter(IDispatch* object);
+  explicit LabelWriter(IEncodeService* object);
   ~LabelWriter();
   LabelWriter(const LabelWriter&) = delete;
   LabelWriter& operator=(const LabelWriter&) = delete;
@@ -29,6 +30,6 @@ class LabelWriter {
   // first use and removed with the writer.
   const std::string& staging_folder();
 
-  IDispatch* object_;
+  IEncodeService* object_;
   std::string staging_folder_;
 };

@@ -8,7 +8,9 @@
 // row equal to the one above is neither scanned nor packed again but copied.
 // The walk takes long strings eight pixels at a time, through a cache of
 // jumps from a node to its descendant eight levels down, filled where the
-// walk first goes down such a path a level at a time. A string that
+// walk first goes down such a path a level at a time. Most strings end a
+// pixel or two down, so the first two levels are taken without a look at
+// the cache. A string that
 // begins in the column where an earlier one began, over the same pixels, is
 // taken whole at once together with the pixel that ended the earlier one:
 // in a picture of repeated rows most strings are that and end there. The
@@ -209,7 +211,7 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
     Finish(pixels.Taken(walk.pos), walk);
   }
 
-  // Walks while a whole jump is buffered; false when the hashing compressor
+  // Walks while a whole step is buffered; false when the hashing compressor
   // has to take over. Most strings, taken from a recalled one, end at the
   // next pixel. Others go on by jumps of eight pixels, and end within the
   // last eight.
@@ -223,7 +225,7 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
   }
 
   [[gnu::always_inline]] bool WalkBufferFrom(const PackedPixels& pixels, Walk& w) {
-    while (w.pos + JUMP <= w.filled) {
+    while (w.pos + WALK_STEP <= w.filled) {
       uint64_t window = pixels.Window(w.pos);
       if (nodes[w.ent].child[window & 1] != 0 && GoDown(w, window)) continue;
       ++w.pos;
@@ -238,11 +240,19 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::TwoColorLZW {
     return true;
   }
 
-  // Takes the walk's string down along the window's first eight pixels:
-  // at once where the jump is cached, else a level at a time, caching the
-  // jump when all eight levels are there. True when it took eight; else the
-  // string ends before the window's first bit.
+  // Takes the walk's string down along the window's first pixels: two a
+  // level at a time, then eight at once where the jump is cached, else a
+  // level at a time, caching the jump when all eight levels are there. True
+  // when it took them all; else the string ends before the window's first
+  // bit.
   [[gnu::always_inline]] bool GoDown(Walk& w, uint64_t& window) {
+    for (int level = 0; level < LEVELS_BEFORE_JUMP; ++level) {
+      const WORD next = nodes[w.ent].child[window & 1];
+      if (next == 0) return false;
+      w.ent = next;
+      window >>= 1;
+      ++w.pos;
+    }
     const auto bits = static_cast<unsigned>(window & 0xFF);
     uint64_t& jump = jumps[JumpSlot(w.ent, bits)];
     const uint64_t key = uint64_t{w.generation} | uint64_t{w.ent} << JUMP_FROM_SHIFT | uint64_t{bits} << JUMP_BITS_SHIFT;

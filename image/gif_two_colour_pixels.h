@@ -14,10 +14,12 @@
 namespace gif_two_colour {
 
 constexpr int JUMP = 8;          // pixels the walk takes at once
+constexpr int LEVELS_BEFORE_JUMP = 2;  // and one at a time before a jump
+constexpr int WALK_STEP = LEVELS_BEFORE_JUMP + JUMP;  // the most pixels one step reads
 constexpr long MAX_ROW = 65535;  // the widest GIF picture
 // The packed pixels hold a whole row after the few bits left from before.
 constexpr std::size_t PACKED_BITS = 2 * (MAX_ROW + 1);
-static_assert(PACKED_BITS >= MAX_ROW + JUMP);
+static_assert(PACKED_BITS >= MAX_ROW + WALK_STEP);
 // Windows and stored words reach 8 bytes past the last bit.
 constexpr std::size_t PACKED_BYTES = PACKED_BITS / 8 + 8;
 
@@ -82,7 +84,7 @@ class PackedPixels {
     return window >> (pos & 7);
   }
 
-  // Moves the bits from pos on (fewer than a jump) to the start and appends
+  // Moves the bits from pos on (fewer than a walk step) to the start and appends
   // as many rows as fit; pos becomes 0. False when no row is left.
   bool Refill(std::size_t& pos);
 

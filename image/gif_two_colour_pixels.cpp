@@ -144,7 +144,19 @@ void PackedPixels::Append(std::uint64_t bits, int count) {
 }
 
 // Appends count bits of the buffer from bit from, which lie before Filled().
+// Rows of a width of whole bytes copy as bytes.
 void PackedPixels::AppendCopy(std::size_t from, std::size_t count) {
+  if (((from | filled_) & 7) == 0 && count >= 64) {
+    StorePending();
+    const std::size_t bytes = count / 8;
+    std::memcpy(buffer_ + filled_ / 8, buffer_ + from / 8, bytes);
+    filled_ += 8 * bytes;
+    from += 8 * bytes;
+    count -= 8 * bytes;
+    std::memcpy(&pending_, buffer_ + (filled_ >> 6) * sizeof pending_, sizeof pending_);
+    pending_ &= LowBits(filled_ & 63);
+    if (count == 0) return;
+  }
   for (; count > WHOLE_WINDOW; from += WHOLE_WINDOW, count -= WHOLE_WINDOW) {
     Append(Window(from) & LowBits(WHOLE_WINDOW), WHOLE_WINDOW);
   }

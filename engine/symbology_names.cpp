@@ -103,14 +103,20 @@ const SymbologyName NAMES[] = {
      "Extended Code 39 with check character", "ASCII text; a modulo 43 check character is added"},
 };
 
-// Lower case without the separators people put in names.
-std::string folded(std::string_view name) {
-  std::string out;
-  for (char c : name) {
-    if (c == '-' || c == '_' || c == ' ') continue;
-    out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+// The separators people put in names, which names are compared without.
+bool is_separator(char c) { return c == '-' || c == '_' || c == ' '; }
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether the two names read alike in lower case without separators.
+bool same_name(std::string_view a, std::string_view b) {
+  std::size_t i = 0, j = 0;
+  for (;; ++i, ++j) {
+    while (i < a.size() && is_separator(a[i])) ++i;
+    while (j < b.size() && is_separator(b[j])) ++j;
+    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+    if (lower(a[i]) != lower(b[j])) return false;
   }
-  return out;
 }
 
 }  // namespace
@@ -118,12 +124,11 @@ std::string folded(std::string_view name) {
 std::span<const SymbologyName> symbology_names() { return NAMES; }
 
 const SymbologyName* find_symbology_name(std::string_view name) {
-  std::string wanted = folded(name);
-  if (wanted.empty()) return nullptr;
+  if (std::all_of(name.begin(), name.end(), is_separator)) return nullptr;
   for (const SymbologyName& entry : NAMES) {
-    if (folded(entry.name) == wanted) return &entry;
+    if (same_name(entry.name, name)) return &entry;
     for (const char* alias : entry.aliases)
-      if (folded(alias) == wanted) return &entry;
+      if (same_name(alias, name)) return &entry;
   }
   return nullptr;
 }

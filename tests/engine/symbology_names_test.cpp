@@ -39,12 +39,14 @@ TEST(SymbologyNames, NamesAndAliasesAreUniqueAndFoundInAnySpelling) {
   struct Spelling {
     const char* name;
     int number;
-  } spellings[] = {{"EAN-13", 13}, {"Code_128", 20}, {"i2of5", 3}, {"ITF 14", 72}, {"OneCode", 85}};
+  } spellings[] = {{"EAN-13", 13}, {"Code_128", 20}, {"-code 128-", 20}, {"i2of5", 3}, {"ITF 14", 72}, {"OneCode", 85}};
   for (const Spelling& s : spellings) {
     ASSERT_NE(find_symbology_name(s.name), nullptr) << s.name;
     EXPECT_EQ(find_symbology_name(s.name)->number, s.number) << s.name;
   }
-  EXPECT_EQ(find_symbology_name("code129"), nullptr);
+  for (const char* unknown : {"code129", "code12", "code1280", "-code-128-x"}) {
+    EXPECT_EQ(find_symbology_name(unknown), nullptr) << unknown;
+  }
   EXPECT_EQ(find_symbology_name(""), nullptr);
   EXPECT_EQ(find_symbology_name("--"), nullptr);
 }

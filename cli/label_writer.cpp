@@ -27,7 +27,6 @@ struct Property {
 };
 
 using ShortPut = HRESULT (IEncodeService::*)(SHORT);
-using LongPut = HRESULT (IEncodeService::*)(LONG);
 using ColorPut = HRESULT (IEncodeService::*)(OLE_COLOR);
 using FlagPut = HRESULT (IEncodeService::*)(VARIANT_BOOL);
 using TextPut = HRESULT (IEncodeService::*)(BSTR);

@@ -256,7 +256,6 @@ class Bitmap final : public GdiObject {
     std::int32_t first_copy;
     std::int32_t last_copy;
   };
-  mutable std::vector<RowState> rows_;
 
   int width_;
   int height_;
@@ -266,4 +265,5 @@ class Bitmap final : public GdiObject {
   bool bottom_up_ = false;
   std::vector<RGBQUAD> colors_;
   PixelBytes bytes_;
+  mutable std::vector<RowState> rows_;  // see RowState
 };

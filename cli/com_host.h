@@ -18,8 +18,8 @@ std::string installed_module_path();
 
 // Tresslin.EncodeService's IEncodeService: by its ProgID through the
 // registry, or, when the ProgID is not registered, the component built into
-// the program.
-// With a module path, from that module only. Null with the reason in error.
+// the program. With a module path, from that module only. Null with the
+// reason in error.
 IEncodeService* create_encode_service(const std::string& module_path, std::string& error);
 
 // Whether the registry names a module for Tresslin.EncodeService, which

@@ -144,7 +144,7 @@ void take_block_modes(int block_count, Code128Positions& positions) {
 
 }  // namespace
 
-CodeSetBlock code_set_blocks[MAX_CODE_SET_BLOCKS];
+thread_local CodeSetBlock code_set_blocks[MAX_CODE_SET_BLOCKS];
 
 CodeMode classify_code128_char(unsigned char c) {
   unsigned char low = c & 0x7F;

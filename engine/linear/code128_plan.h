@@ -58,9 +58,9 @@ struct CodeSetBlock {
 
 constexpr int MAX_CODE_SET_BLOCKS = 170;
 
-// The process-wide block list of the Code 128 and Code 16K encoders. Not
-// guarded: only one such encode may run at a time.
-extern CodeSetBlock code_set_blocks[MAX_CODE_SET_BLOCKS];
+// The block list of the Code 128 and Code 16K encoders, one per thread, so
+// that encodes on different threads run at the same time.
+extern thread_local CodeSetBlock code_set_blocks[MAX_CODE_SET_BLOCKS];
 
 // The class of a data byte. Digits are class digit; the caller applies the
 // subset B rule.

@@ -1,12 +1,12 @@
 #include "engine/postal/auspost.h"
 
-#include <array>
-#include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <span>
 
 #include "engine/helpers.h"
 #include "engine/postal/bar_text.h"
+#include "engine/reed_solomon.h"
 #include "engine/result.h"
 #include "engine/symbology.h"
 
@@ -65,35 +65,9 @@ const AusPostFormat* find_format(int symbology, std::size_t length) {
   return nullptr;
 }
 
-// GF(64) with the primitive polynomial x^6 + x + 1: doubling shifts left and
-// reduces by 0x43 when bit 6 is set.
-constexpr int GF64_SIZE = 64;
-constexpr int GF64_REDUCTION = 0x43;
-
-constexpr int gf64_double(int value) {
-  value <<= 1;
-  return (value & GF64_SIZE) != 0 ? value ^ GF64_REDUCTION : value;
-}
-
-using Gf64Table = std::array<std::array<std::uint8_t, GF64_SIZE>, GF64_SIZE>;
-
-// Row 1 is the identity; walking a through the powers of 2, row 2a is twice
-// row a. Row 0 stays zero.
-constexpr Gf64Table build_gf64_product_table() {
-  Gf64Table table{};
-  for (int i = 0; i < GF64_SIZE; ++i) table[1][i] = static_cast<std::uint8_t>(i);
-  for (int a = 1, step = 0; step < GF64_SIZE - 1; ++step) {
-    int b = gf64_double(a);
-    for (int i = 0; i < GF64_SIZE; ++i) table[b][i] = static_cast<std::uint8_t>(gf64_double(table[a][i]));
-    a = b;
-  }
-  return table;
-}
-
-constexpr Gf64Table gf64_product_table = build_gf64_product_table();
-
-// (x + a)(x + a^2)(x + a^3)(x + a^4), from the constant term up.
-constexpr int rs_generator[AUSPOST_PARITY_SYMBOLS + 1] = {48, 17, 29, 30, 1};
+// The parity symbols: a Reed-Solomon code over GF(64) (x^6 + x + 1) whose
+// generator has the roots a, a^2, a^3 and a^4.
+constexpr auto rs_generator = reed_solomon::fixed_generator<reed_solomon::Gf64, AUSPOST_PARITY_SYMBOLS, 1>();
 
 int refuse_characters(BarcodeSymbol& symbol) {
   return fail(symbol, RESULT_INVALID_DATA, "error: invalid characters in data");
@@ -139,14 +113,7 @@ void append_parity(BarText& text) {
 }  // namespace
 
 void auspost_rs_parity(const int* symbols, int count, int (&parity)[AUSPOST_PARITY_SYMBOLS]) {
-  // parity[0] holds the coefficient of x^3 of the running remainder.
-  for (int& p : parity) p = 0;
-  for (int i = 0; i < count; ++i) {
-    int leading = (symbols[i] ^ parity[0]) & (GF64_SIZE - 1);
-    for (int j = 0; j < AUSPOST_PARITY_SYMBOLS - 1; ++j)
-      parity[j] = parity[j + 1] ^ gf64_product_table[leading][rs_generator[AUSPOST_PARITY_SYMBOLS - 1 - j]];
-    parity[AUSPOST_PARITY_SYMBOLS - 1] = gf64_product_table[leading][rs_generator[0]];
-  }
+  reed_solomon::check_symbols<reed_solomon::Gf64, int>(rs_generator, std::span<const int>(symbols, count), parity);
 }
 
 int encode_auspost(BarcodeSymbol& symbol, char* data) {

@@ -16,7 +16,7 @@
 #include "engine/barcode_symbol.h"
 #include "engine/dispatch.h"
 #include "engine/result.h"
-#include "engine/symbology_names.h"
+#include "engine/symbology_table.h"
 #include "platform/kernel/codepage.h"
 #include "render/layout.h"
 #include "render/retail_layout.h"
@@ -48,15 +48,6 @@ struct Keyword {
 };
 constexpr Keyword TEXT_PLACES[] = {{"top", DT_TOP}, {"bottom", DT_BOTTOM}, {"center", DT_VCENTER}};
 constexpr Keyword TEXT_ALIGNMENTS[] = {{"left", DT_LEFT}, {"center", DT_CENTER}, {"right", DT_RIGHT}};
-
-// Full-length EAN/UPC data: the symbology, the digits of the main part with
-// the check digit, and how many the component takes without it.
-struct FullLength {
-  int symbology;
-  std::size_t digits;
-};
-constexpr FullLength FULL_LENGTHS[] = {
-    {SYMBOLOGY_EAN, 13}, {SYMBOLOGY_EAN, 8}, {SYMBOLOGY_UPCA, 12}, {SYMBOLOGY_UPCE, 8}};
 
 std::string quoted(const OptionValue& option) { return option.spelling + " '" + option.value + "'"; }
 
@@ -176,7 +167,7 @@ void encode_on_scratch(Scratch& scratch, int symbology, const std::string& ansi,
   scratch.symbol.white_space_width = request.whitespace.value_or(scratch.symbol.white_space_width);
   scratch.symbol.border_width = request.border.value_or(scratch.symbol.border_width);
   if (request.bind || request.box) scratch.symbol.output_options = request.box ? OUTPUT_BOX : OUTPUT_BIND;
-  std::memcpy(scratch.symbol.data_text, ansi.c_str(), ansi.size() + 1);
+  set_symbol_data(scratch.symbol, ansi, true);
   scratch.result = encode_symbol(scratch.symbol, scratch.symbol.data_text);
 }
 
@@ -189,10 +180,11 @@ bool all_digits(std::string_view text) {
 RequestProblem drop_check_digit(const OptionValue& option, int encoded_as, std::string& ansi) {
   std::size_t plus = ansi.find('+');
   std::string main = ansi.substr(0, plus);
-  const FullLength* full = std::find_if(std::begin(FULL_LENGTHS), std::end(FULL_LENGTHS), [&](const FullLength& f) {
-    return f.symbology == encoded_as && f.digits == main.size();
-  });
-  if (full == std::end(FULL_LENGTHS) || !all_digits(main)) return {};
+  const Symbology* row = find_symbology(encoded_as);
+  if (row == nullptr || !all_digits(main)) return {};
+  if (std::find(row->full_lengths.begin(), row->full_lengths.end(), static_cast<int>(main.size())) ==
+      row->full_lengths.end())
+    return {};
   Scratch scratch;
   EncodeRequest plain;
   encode_on_scratch(scratch, encoded_as, main.substr(0, main.size() - 1), plain);
@@ -205,7 +197,7 @@ RequestProblem drop_check_digit(const OptionValue& option, int encoded_as, std::
   return {};
 }
 
-std::string describe_problem(const OptionValue& data, const SymbologyName& name, const char* message) {
+std::string describe_problem(const OptionValue& data, const Symbology& name, const char* message) {
   std::string reason = message;
   if (reason.starts_with("error: ")) reason.erase(0, 7);
   return quoted(data) + ": " + reason + "; " + name.title + " takes " + name.data;
@@ -234,7 +226,8 @@ bool text_has_own_band(const EncodeRequest& request) { return request.bar_height
 // given is kept as it is.
 RequestProblem check_bar_height(const ParsedOptions& options, const EncodeRequest& request, const Scratch& scratch) {
   const BarcodeSymbol& symbol = scratch.symbol;
-  if (fixed_row_height(symbol.symbology) != 0 || request.bar_height) return {};
+  const Symbology* row = find_symbology(symbol.symbology);
+  if ((row != nullptr && row->row_modules != 0) || request.bar_height) return {};
   long long module = request.scale.value_or(DEFAULT_SCALE);
   long long band = module * symbol.border_width;
   long long bars = PICTURE_HEIGHT_MODULES * module - 2 * band;
@@ -254,7 +247,7 @@ RequestProblem check_bar_height(const ParsedOptions& options, const EncodeReques
 
 // Options the symbology overrides or does not draw.
 void warn_ignored(const ParsedOptions& options, const EncodeRequest& request, const Scratch& scratch,
-                  const SymbologyName& name, std::vector<std::string>& warnings) {
+                  const Symbology& name, std::vector<std::string>& warnings) {
   const BarcodeSymbol& symbol = scratch.symbol;
   auto overridden = [&](const char* option, bool differs, const std::string& what) {
     if (options.has(option) && differs)
@@ -335,7 +328,7 @@ RequestProblem read_encode_request(const ParsedOptions& options, EncodeRequest& 
   if (RequestProblem problem = read_settings(options, request); !problem.empty()) return problem;
 
   int encoded_as = symbology_fate(request.symbology).encoded_as;
-  const SymbologyName& name = *find_symbology_number(encoded_as);
+  const Symbology& name = *find_symbology(encoded_as);
 
   const OptionValue* data = options.find("data");
   OptionValue no_data{"-d", ""};

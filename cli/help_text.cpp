@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/com_host.h"
-#include "engine/symbology_names.h"
+#include "engine/symbology_table.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ std::string value_words(const OptionSpec& option) {
   std::string_view value = option.value_name;
   if (value == "NAME|N") {
     std::string words;
-    for (const SymbologyName& entry : symbology_names()) words += std::string(entry.name) + " ";
+    for (const Symbology& entry : symbology_table()) words += std::string(entry.name) + " ";
     return words;
   }
   bool choices = value.find('|') != std::string_view::npos &&

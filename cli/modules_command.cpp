@@ -16,6 +16,8 @@
 #include "engine/barcode_symbol.h"
 #include "engine/dispatch.h"
 #include "engine/result.h"
+#include "engine/symbology_table.h"
+#include "render/layout.h"
 #include "platform/kernel/codepage.h"
 
 namespace {
@@ -30,11 +32,14 @@ constexpr char DESCRIPTION[] =
     "  width: N            the width in modules\n"
     "  rows: N             the number of module rows\n"
     "then one line per module row of width characters: 1 dark, 0 light.\n"
-    "With --json the same as one JSON object, the rows as an array of texts.\n"
+    "With --json the same as one JSON object, the rows as an array of texts,\n"
+    "with row_heights (the height of each row as drawn, in modules) and shape\n"
+    "(how modules are drawn: bars, squares or hexagons).\n"
     "With --render the record is also painted as a picture is for a file and\n"
     "written as a binary PPM.\n"
-    "Texts are given and printed as UTF-8 and held in Windows-1252; in the\n"
-    "printed text and message, bytes below 0x20 and 0x7F are written as \\xNN.\n"
+    "The data is given as UTF-8 text or as hex bytes and kept whole; the text\n"
+    "linear symbologies encode is its Windows-1252 form, and the printed text\n"
+    "and message are that form as UTF-8, bytes below 0x20 and 0x7F as \\xNN.\n"
     "Every number is taken as the component's Symbology property takes it.\n";
 
 constexpr char FOOTER[] =
@@ -46,7 +51,7 @@ constexpr char FOOTER[] =
 constexpr OptionSpec OPTIONS[] = {
     SYMBOLOGY_OPTION,
     DATA_OPTION,
-    {0, "data-hex", "HEX", "the data text as hex bytes 01 to FF, at most 99"},
+    {0, "data-hex", "HEX", "the data as hex bytes 00 to FF, at most 8000"},
     WHITESPACE_OPTION,
     BORDER_OPTION,
     {0, "output-options", "N", "2 bind, 4 box, other values no bars (default 0)"},
@@ -82,12 +87,29 @@ UsageError apply_options(const ParsedOptions& options, BarcodeSymbol& symbol) {
   auto text = [](char* field, std::size_t capacity) {
     return [field, capacity](const char* value) { return parse_ansi_text(value, field, capacity); };
   };
+  auto quiet_zone = [](BarcodeSymbol& record) {
+    return [&record](const char* value) {
+      record.quiet_zone_given = true;
+      return parse_int32(value, record.white_space_width);
+    };
+  };
   auto colour = [](COLORREF& field) { return [&field](const char* value) { return parse_rgb_colour(value, field); }; };
+  auto data_text = [&symbol](const char* value) {
+    std::string text;
+    UsageError error = parse_utf8_text(value, text, MAX_DATA_BYTES);
+    if (error.empty()) set_symbol_data(symbol, text, false);
+    return error;
+  };
+  auto data_bytes = [&symbol](const char* value) {
+    std::string bytes;
+    UsageError error = parse_hex_bytes(value, bytes, MAX_DATA_BYTES);
+    if (error.empty()) set_symbol_data(symbol, bytes, true);
+    return error;
+  };
   UsageError errors[] = {
-      apply(options, "data", text(symbol.data_text, DATA_TEXT_SIZE)),
-      apply(options, "data-hex",
-            [&symbol](const char* value) { return parse_hex_text(value, symbol.data_text, DATA_TEXT_SIZE); }),
-      apply(options, "whitespace", integer(symbol.white_space_width)),
+      apply(options, "data", data_text),
+      apply(options, "data-hex", data_bytes),
+      apply(options, "whitespace", quiet_zone(symbol)),
       apply(options, "border", integer(symbol.border_width)),
       apply(options, "output-options", integer(symbol.output_options)),
       apply(options, "rotate", integer(symbol.rotate_angle)),
@@ -120,6 +142,16 @@ std::string printable(const char* field, std::size_t capacity) {
   return out;
 }
 
+const char* shape_name(const BarcodeSymbol& symbol) {
+  const Symbology* row = find_symbology(symbol.symbology);
+  switch (row != nullptr ? row->shape : ModuleShape::BARS) {
+    case ModuleShape::SQUARES: return "squares";
+    case ModuleShape::HEXAGONS: return "hexagons";
+    case ModuleShape::BARS: break;
+  }
+  return "bars";
+}
+
 std::vector<std::string> module_rows(const BarcodeSymbol& symbol) {
   int rows = std::clamp(symbol.row_count, 0, MAX_ROWS);
   int width = std::clamp(symbol.width, 0, MAX_MODULES);
@@ -148,20 +180,27 @@ std::string json_field(const char* field, std::size_t capacity) {
 }
 
 void print_record_json(int result, const BarcodeSymbol& symbol) {
-  std::printf("{\"result\": %d, \"symbology\": %d, \"text\": %s, \"message\": %s, \"width\": %d, \"rows\": [", result,
-              symbol.symbology, json_field(symbol.data_text, DATA_TEXT_SIZE).c_str(),
-              json_field(symbol.error_text, ERROR_TEXT_SIZE).c_str(), symbol.width);
+  std::printf("{\"result\": %d, \"symbology\": %d, \"text\": %s, \"message\": %s, \"width\": %d, \"shape\": \"%s\", "
+              "\"rows\": [",
+              result, symbol.symbology, json_field(symbol.data_text, DATA_TEXT_SIZE).c_str(),
+              json_field(symbol.error_text, ERROR_TEXT_SIZE).c_str(), symbol.width, shape_name(symbol));
   const char* separator = "";
   for (const std::string& line : module_rows(symbol)) {
     std::printf("%s\"%s\"", separator, line.c_str());
+    separator = ", ";
+  }
+  std::printf("], \"row_heights\": [");
+  separator = "";
+  for (int height : drawn_row_heights(symbol)) {
+    std::printf("%s%d", separator, height);
     separator = ", ";
   }
   std::printf("]}\n");
 }
 
 int run(const ParsedOptions& options) {
-  reset_workspace(workspace);
-  BarcodeSymbol& symbol = workspace.symbol;
+  BarcodeSymbol symbol;
+  reset_symbol(symbol);
   if (UsageError error = apply_options(options, symbol); !error.empty()) return usage_error(MODULES_COMMAND, error);
 
   int result = encode_symbol(symbol, symbol.data_text);

@@ -106,6 +106,23 @@ UsageError parse_rgb_colour(const char* value, COLORREF& out) {
   return {};
 }
 
+UsageError parse_utf8_text(const char* value, std::string& out, std::size_t most) {
+  std::string_view text(value);
+  for (std::size_t at = 0; at < text.size();) {
+    std::optional<Utf8Character> character = decode_utf8(text, at);
+    if (!character) {
+      char message[64];
+      std::snprintf(message, sizeof message, "not valid UTF-8 (byte 0x%02X at offset %zu)",
+                    static_cast<unsigned char>(text[at]), at);
+      return message;
+    }
+    at += character->length;
+  }
+  if (text.size() > most) return too_long(text.size(), most + 1, "bytes");
+  out.assign(text);
+  return {};
+}
+
 UsageError parse_ansi_text(const char* value, char* field, std::size_t capacity) {
   std::string ansi;
   if (!ansi_from_utf8(value, ansi)) return describe_unconvertible(value);
@@ -114,17 +131,16 @@ UsageError parse_ansi_text(const char* value, char* field, std::size_t capacity)
   return {};
 }
 
-UsageError parse_hex_text(const char* value, char* field, std::size_t capacity) {
+UsageError parse_hex_bytes(const char* value, std::string& bytes, std::size_t most) {
   std::size_t digits = std::strlen(value);
   if (digits % 2 != 0) return "an even number of hex digits is needed, two per byte";
-  if (digits / 2 >= capacity) return too_long(digits / 2, capacity, "bytes");
-  std::string bytes;
+  if (digits / 2 > most) return too_long(digits / 2, most + 1, "bytes");
+  std::string parsed;
   for (std::size_t i = 0; i < digits; i += 2) {
     std::optional<int> byte = hex_byte(value + i);
     if (!byte) return std::string("'") + std::string(value + i, 2) + "' is not a hex byte";
-    if (*byte == 0) return "the byte 00 cannot stand in a text; bytes are 01 to FF";
-    bytes += static_cast<char>(*byte);
+    parsed += static_cast<char>(*byte);
   }
-  std::memcpy(field, bytes.c_str(), bytes.size() + 1);
+  bytes = std::move(parsed);
   return {};
 }

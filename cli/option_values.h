@@ -18,6 +18,8 @@ UsageError parse_rgb_colour(const char* value, COLORREF& out);
 // capacity (terminator included).
 UsageError parse_ansi_text(const char* value, char* field, std::size_t capacity);
 
-// Hex digit pairs, one byte 01 to FF each, into a text field of the given
-// capacity (terminator included).
-UsageError parse_hex_text(const char* value, char* field, std::size_t capacity);
+// Well-formed UTF-8 of at most `most` bytes.
+UsageError parse_utf8_text(const char* value, std::string& out, std::size_t most);
+
+// Hex digit pairs, one byte 00 to FF each, at most `most` bytes.
+UsageError parse_hex_bytes(const char* value, std::string& bytes, std::size_t most);

@@ -32,7 +32,9 @@ bool write_rendering_ppm(BarcodeSymbol& symbol, const std::string& path) {
   int width = 0;
   int height = 0;
   std::vector<BYTE> rgb;
-  if (bitmap == nullptr || !read_rgb(bitmap, width, height, rgb)) {
+  bool read = bitmap != nullptr && read_rgb(bitmap, width, height, rgb);
+  if (bitmap != nullptr) DeleteObject(bitmap);
+  if (!read) {
     std::fprintf(stderr, "tresslin modules: no picture to write: %s\n", symbol.error_text);
     return false;
   }

@@ -8,7 +8,7 @@
 #include "cli/json_text.h"
 #include "cli/shared_options.h"
 #include "cli/symbology_choice.h"
-#include "engine/symbology_names.h"
+#include "engine/symbology_table.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ std::vector<NumberRun> other_numbers() {
   std::vector<NumberRun> runs;
   for (int number = 0; number <= LAST_LISTED_NUMBER; ++number) {
     SymbologyFate fate = symbology_fate(number);
-    if (!fate.refused && fate.encoded_as == number && find_symbology_number(number) != nullptr) continue;
+    if (!fate.refused && fate.encoded_as == number && find_symbology(number) != nullptr) continue;
     if (!runs.empty() && runs.back().last == number - 1 && same_fate(runs.back().fate, fate))
       runs.back().last = number;
     else
@@ -61,7 +61,7 @@ std::string range_text(const NumberRun& run) {
 
 std::string outcome_text(const SymbologyFate& fate) {
   if (fate.refused) return "refused: " + reason(fate.message);
-  const SymbologyName* target = find_symbology_number(fate.encoded_as);
+  const Symbology* target = find_symbology(fate.encoded_as);
   if (target == nullptr) return "accepted, draws nothing";
   std::string text = "as " + std::to_string(fate.encoded_as) + " " + target->name;
   return fate.message.empty() ? text : text + " (" + reason(fate.message) + ")";
@@ -69,7 +69,7 @@ std::string outcome_text(const SymbologyFate& fate) {
 
 void print_text(bool all) {
   std::printf("%4s  %-16s %s\n", "N", "NAME", "SYMBOLOGY: DATA");
-  for (const SymbologyName& entry : symbology_names()) {
+  for (const Symbology& entry : symbology_table()) {
     std::printf("%4d  %-16s %s: %s\n", entry.number, entry.name, entry.title, entry.data);
     if (entry.aliases.empty()) continue;
     std::string aliases;
@@ -85,7 +85,7 @@ void print_text(bool all) {
 void print_json(bool all) {
   std::printf("{\"symbologies\": [");
   const char* separator = "\n";
-  for (const SymbologyName& entry : symbology_names()) {
+  for (const Symbology& entry : symbology_table()) {
     std::string aliases;
     for (const char* alias : entry.aliases) aliases += (aliases.empty() ? "" : ", ") + json_string(alias);
     std::printf("%s  {\"number\": %d, \"name\": %s, \"aliases\": [%s], \"title\": %s, \"data\": %s}", separator,

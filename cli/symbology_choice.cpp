@@ -6,7 +6,7 @@
 #include "cli/option_values.h"
 #include "engine/dispatch.h"
 #include "engine/result.h"
-#include "engine/symbology_names.h"
+#include "engine/symbology_table.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ SymbologyFate symbology_fate(int number) {
 bool out_of_range_symbology(int number) { return number <= 0 || (number >= 87 && number <= 99) || number >= 107; }
 
 UsageError any_symbology(const OptionValue& option, int& number) {
-  if (const SymbologyName* entry = find_symbology_name(option.value)) {
+  if (const Symbology* entry = find_symbology_name(option.value)) {
     number = entry->number;
     return {};
   }
@@ -44,7 +44,7 @@ UsageError encodable_symbology(const OptionValue& option, int& number) {
   if (out_of_range_symbology(number)) return named(option) + ": no symbology has this number" + SEE_TABLE;
   SymbologyFate fate = symbology_fate(number);
   if (fate.refused) return named(option) + ": " + fate.message.substr(fate.message.find(' ') + 1) + SEE_TABLE;
-  if (find_symbology_number(fate.encoded_as) == nullptr)
+  if (find_symbology(fate.encoded_as) == nullptr)
     return named(option) + ": this number draws no barcode" + SEE_TABLE;
   return {};
 }

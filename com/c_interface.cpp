@@ -1,6 +1,7 @@
-// The C interface of <tresslin/tresslin.h>. A call borrows the process-wide
-// Workspace under one lock, fills it from the options, runs the road that
-// Encode2File runs, and encodes the picture into memory instead of a file.
+// The C interface of <tresslin/tresslin.h>. A call fills a Workspace of its
+// own from the options, runs the road that Encode2File runs, and encodes the
+// picture into memory instead of a file: calls on different threads share
+// nothing and run at the same time.
 
 #include <tresslin/tresslin.h>
 
@@ -8,37 +9,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <mutex>
 #include <string>
 
+#include "com/workspace.h"
 #include "com/workspace_picture.h"
 #include "engine/barcode_symbol.h"
 #include "platform/gdi/gdi.h"
+#include "platform/com/bstr.h"
 #include "platform/kernel/codepage.h"
 
 namespace {
-
-std::mutex engine_lock;
-
-// Puts the Workspace of the EncodeService objects aside for one call and
-// gives it back, settings and bitmap, when the call ends; the bitmap the call
-// painted is released.
-class BorrowedWorkspace {
- public:
-  BorrowedWorkspace() : saved_(workspace) {
-    reset_workspace(workspace);
-    workspace.symbol_bitmap = nullptr;
-  }
-  BorrowedWorkspace(const BorrowedWorkspace&) = delete;
-  BorrowedWorkspace& operator=(const BorrowedWorkspace&) = delete;
-  ~BorrowedWorkspace() {
-    if (workspace.symbol_bitmap != nullptr) DeleteObject(workspace.symbol_bitmap);
-    workspace = saved_;
-  }
-
- private:
-  Workspace saved_;
-};
 
 struct TextOption {
   const char* name;
@@ -78,7 +58,16 @@ std::string set_number(const NumberOption& option) {
   return {};
 }
 
-std::string apply_options(const tresslin_options& options) {
+// The data, kept whole as UTF-8 text.
+std::string set_data(const char* data, BarcodeSymbol& symbol) {
+  std::string_view text = data != nullptr ? data : "";
+  if (!utf16_from_utf8(text)) return "error: data is not UTF-8 text";
+  if (text.size() > MAX_DATA_BYTES) return "error: data is longer than 8000 bytes";
+  set_symbol_data(symbol, text, false);
+  return {};
+}
+
+std::string apply_options(const tresslin_options& options, Workspace& workspace) {
   BarcodeSymbol& symbol = workspace.symbol;
   const NumberOption numbers[] = {
       {"symbology", options.symbology, &symbol.symbology},
@@ -92,7 +81,6 @@ std::string apply_options(const tresslin_options& options) {
       {"resolution", options.resolution, &symbol.resolution, 1},
   };
   const TextOption texts[] = {
-      {"data", options.data, symbol.data_text, DATA_TEXT_SIZE - 1},
       {"font_name", options.font_name, workspace.char_set_value, FONT_NAME_SIZE - 1},
       {"prefix", options.prefix, workspace.prefix_value, AFFIX_SIZE - 1},
       {"suffix", options.suffix, workspace.surfix_value, AFFIX_SIZE - 1},
@@ -101,6 +89,8 @@ std::string apply_options(const tresslin_options& options) {
     if (std::string error = set_number(number); !error.empty()) return error;
   for (const TextOption& text : texts)
     if (std::string error = set_text(text); !error.empty()) return error;
+  if (std::string error = set_data(options.data, symbol); !error.empty()) return error;
+  symbol.quiet_zone_given = true;
   symbol.text_align = options.text_align;
   symbol.fore_color = options.fore_color;
   symbol.back_color = options.back_color;
@@ -125,17 +115,18 @@ bool known_format(tresslin_format format) {
   return format == TRESSLIN_BMP || format == TRESSLIN_GIF || format == TRESSLIN_PNG;
 }
 
-// Runs the road on the borrowed Workspace; the picture goes to out.
+// Runs the road on a Workspace of the call's own; the picture goes to out.
 int encode_picture(const tresslin_options& options, tresslin_format format, unsigned char** out,
                    std::size_t* out_size, char* error, std::size_t error_size) {
-  BorrowedWorkspace borrowed;
+  Workspace workspace;
+  workspace.reset();
   BarcodeSymbol& symbol = workspace.symbol;
-  if (std::string refusal = apply_options(options); !refusal.empty())
+  if (std::string refusal = apply_options(options, workspace); !refusal.empty())
     return fail_with(TRESSLIN_ERROR_ARGUMENT, refusal, error, error_size);
-  HBITMAP bitmap = paint_workspace();
+  HBITMAP bitmap = paint_workspace(workspace, "data");
   if (bitmap == nullptr) return fail_with(TRESSLIN_ERROR_ENCODE, symbol.error_text, error, error_size);
   TxImage picture;
-  if (!picture_for_format(bitmap, format, picture))
+  if (!picture_for_format(symbol, bitmap, format, picture))
     return fail_with(TRESSLIN_ERROR_PICTURE, symbol.error_text, error, error_size);
   BYTE* buffer = nullptr;
   long size = 0;
@@ -173,7 +164,6 @@ extern "C" int tresslin_encode(const tresslin_options* options, tresslin_format 
   if (!known_format(format))
     return fail_with(TRESSLIN_ERROR_ARGUMENT,
                      "error: the format is none of TRESSLIN_BMP, TRESSLIN_GIF and TRESSLIN_PNG", error, error_size);
-  std::lock_guard<std::mutex> lock(engine_lock);
   return encode_picture(*options, format, out, out_size, error, error_size);
 }
 

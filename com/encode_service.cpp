@@ -6,6 +6,7 @@
 #include "com/encode_to_file.h"
 #include "com/module.h"
 #include "com/text_settings.h"
+#include "com/workspace.h"
 #include "engine/barcode_symbol.h"
 #include "platform/com/bstr.h"
 #include "platform/com/typelib.h"
@@ -150,7 +151,7 @@ HRESULT EncodeService::Invoke(DISPID member, REFIID riid, LCID, WORD flags, DISP
 
 HRESULT EncodeService::InitWorkspace(LONG* pResult) {
   if (pResult == nullptr) return E_POINTER;
-  reset_workspace(workspace);
+  workspace.reset();
   clear_refused_settings();
   *pResult = 1;
   return S_OK;
@@ -158,10 +159,7 @@ HRESULT EncodeService::InitWorkspace(LONG* pResult) {
 
 HRESULT EncodeService::FreeWorkspace(LONG* pResult) {
   if (pResult == nullptr) return E_POINTER;
-  if (workspace.symbol_bitmap != nullptr) {
-    DeleteObject(workspace.symbol_bitmap);
-    workspace.symbol_bitmap = nullptr;
-  }
+  workspace.release_bitmap();
   *pResult = 1;
   return S_OK;
 }
@@ -175,7 +173,10 @@ HRESULT EncodeService::Encode2File(BSTR strImageFile, LONG* pResult) {
 HRESULT EncodeService::get_Symbology(SHORT* pVal) { return get_short(record().symbology, pVal); }
 HRESULT EncodeService::put_Symbology(SHORT newVal) { return put_value(record().symbology, newVal); }
 HRESULT EncodeService::get_WhiteSpaceWidth(SHORT* pVal) { return get_short(record().white_space_width, pVal); }
-HRESULT EncodeService::put_WhiteSpaceWidth(SHORT newVal) { return put_value(record().white_space_width, newVal); }
+HRESULT EncodeService::put_WhiteSpaceWidth(SHORT newVal) {
+  record().quiet_zone_given = true;
+  return put_value(record().white_space_width, newVal);
+}
 HRESULT EncodeService::get_BorderWidth(SHORT* pVal) { return get_short(record().border_width, pVal); }
 HRESULT EncodeService::put_BorderWidth(SHORT newVal) { return put_value(record().border_width, newVal); }
 HRESULT EncodeService::get_OutputOptions(SHORT* pVal) { return get_short(record().output_options, pVal); }

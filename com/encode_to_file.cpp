@@ -5,6 +5,7 @@
 #include <string>
 
 #include "com/text_settings.h"
+#include "com/workspace.h"
 #include "com/workspace_picture.h"
 #include "engine/result.h"
 #include "image/replace_file.h"
@@ -76,14 +77,15 @@ bool encode_workspace_to_file(std::u16string_view file_name) {
   std::optional<std::string> name = utf8_from_utf16(file_name);
   if (!name || name->find('\0') != std::string::npos) return refuse(symbol, NOT_UNICODE);
 
-  if (!encode_workspace()) return false;
+  if (!encode_workspace(workspace, "CodedText")) return false;
   DWORD format = choose_format(*name);
   if (format == FORMAT_SVG || format == FORMAT_EPS) return save_vector(symbol, *name, format);
   HBITMAP bitmap = paint_symbol(symbol);
   if (bitmap == nullptr) return false;
+  workspace.keep_bitmap(bitmap);
   if (format == FORMAT_UNKNOWN) return refuse(symbol, NO_FORMAT);
   TxImage picture;
-  if (!picture_for_format(bitmap, format, picture)) return false;
+  if (!picture_for_format(symbol, bitmap, format, picture)) return false;
   if (!picture.Save(name->c_str(), format)) return refuse_image(symbol, picture);
   return true;
 }

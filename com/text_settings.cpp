@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "com/workspace.h"
 #include "engine/barcode_symbol.h"
 #include "platform/com/bstr.h"
 #include "platform/kernel/codepage.h"
@@ -16,10 +17,12 @@ struct SettingField {
 };
 
 // In TextSetting order. CharSet, Prefix and Surfix are copied into the
-// record's font_name, prefix and suffix, which hold 31, 15 and 15 characters.
+// record's font_name, prefix and suffix, which hold 31, 15 and 15 characters;
+// CodedText is kept whole as UTF-8, and the linear symbologies refuse it
+// when it is more than their 99 characters of Windows-1252.
 constexpr SettingField FIELDS[] = {
     {"CharSet", FONT_NAME_SIZE - 1, "error: CharSet is longer than 31 characters"},
-    {"CodedText", DATA_TEXT_SIZE - 1, "error: CodedText is longer than 99 characters"},
+    {"CodedText", MAX_DATA_BYTES, "error: CodedText is longer than 8000 bytes of UTF-8"},
     {"Prefix", AFFIX_SIZE - 1, "error: Prefix is longer than 15 characters"},
     {"Surfix", AFFIX_SIZE - 1, "error: Surfix is longer than 15 characters"},
 };
@@ -38,6 +41,7 @@ constexpr const char* HOLDS_ZERO[] = {
 constexpr int SETTING_COUNT = sizeof FIELDS / sizeof FIELDS[0];
 static_assert(sizeof NOT_REPRESENTABLE / sizeof NOT_REPRESENTABLE[0] == SETTING_COUNT);
 static_assert(sizeof HOLDS_ZERO / sizeof HOLDS_ZERO[0] == SETTING_COUNT);
+static_assert(MAX_DATA_BYTES == 8000);
 static_assert(sizeof Workspace::char_set_value > FONT_NAME_SIZE - 1);
 static_assert(sizeof Workspace::prefix_value > AFFIX_SIZE - 1);
 static_assert(sizeof Workspace::surfix_value > AFFIX_SIZE - 1);
@@ -55,10 +59,25 @@ char* field_of(TextSetting setting) {
   return nullptr;
 }
 
+// The data is kept as UTF-8, whole; a zero character is the linear
+// symbologies' to refuse.
+const char* put_coded_text(std::u16string_view text) {
+  std::optional<std::string> utf8 = utf8_from_utf16(text);
+  if (!utf8) return "error: CodedText is not valid UTF-16 text";
+  if (utf8->size() > FIELDS[static_cast<int>(TextSetting::CODED_TEXT)].longest)
+    return FIELDS[static_cast<int>(TextSetting::CODED_TEXT)].too_long;
+  set_symbol_data(workspace.symbol, *utf8, false);
+  return nullptr;
+}
+
 }  // namespace
 
 HRESULT put_text_setting(TextSetting setting, BSTR value) {
   int index = static_cast<int>(setting);
+  if (setting == TextSetting::CODED_TEXT) {
+    refusals[index] = put_coded_text(bstr_view(value));
+    return refusals[index] != nullptr ? E_INVALIDARG : S_OK;
+  }
   std::u16string_view text = bstr_view(value);
   std::string converted;
   const char* refusal = nullptr;
@@ -86,6 +105,9 @@ std::size_t capacity_of(TextSetting setting) {
 }
 
 BSTR get_text_setting(TextSetting setting) {
+  const BarcodeSymbol& symbol = workspace.symbol;
+  if (setting == TextSetting::CODED_TEXT && symbol.data_text_fit != DataTextFit::WHOLE)
+    return bstr_from(utf16_from_utf8(symbol.data).value_or(u""));
   const char* field = field_of(setting);
   return bstr_from(utf16_from_ansi(std::string_view(field, strnlen(field, capacity_of(setting)))));
 }

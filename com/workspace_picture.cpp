@@ -43,29 +43,41 @@ void make_background_transparent(TxImage& picture, COLORREF back_color) {
   }
 }
 
+// "error: the data is ..." as "error: CodedText is ...".
+void name_the_data(BarcodeSymbol& symbol, const char* data_name) {
+  constexpr std::string_view generic = "error: the data ";
+  std::string_view message(symbol.error_text);
+  if (!message.starts_with(generic)) return;
+  std::string named = "error: " + std::string(data_name) + " " + std::string(message.substr(generic.size()));
+  fail(symbol, RESULT_TOO_LONG, named.c_str());
+}
+
 }  // namespace
 
-bool encode_workspace() {
+bool encode_workspace(Workspace& workspace, const char* data_name) {
   BarcodeSymbol& symbol = workspace.symbol;
   copy_setting(symbol.font_name, sizeof symbol.font_name, workspace.char_set_value);
   copy_setting(symbol.prefix, sizeof symbol.prefix, workspace.prefix_value);
   copy_setting(symbol.suffix, sizeof symbol.suffix, workspace.surfix_value);
-  return !is_error(encode_symbol(symbol, symbol.data_text));
+  if (!is_error(encode_symbol(symbol, symbol.data_text))) return true;
+  name_the_data(symbol, data_name);
+  return false;
 }
 
-HBITMAP paint_workspace() {
-  if (!encode_workspace()) return nullptr;
-  return paint_symbol(workspace.symbol);
+HBITMAP paint_workspace(Workspace& workspace, const char* data_name) {
+  if (!encode_workspace(workspace, data_name)) return nullptr;
+  HBITMAP bitmap = paint_symbol(workspace.symbol);
+  if (bitmap != nullptr) workspace.keep_bitmap(bitmap);
+  return bitmap;
 }
 
-bool picture_for_format(HBITMAP bitmap, DWORD format, TxImage& picture) {
+bool picture_for_format(BarcodeSymbol& symbol, HBITMAP bitmap, DWORD format, TxImage& picture) {
   // A picture of at most 256 colours is written with exactly its colours in
   // a palette: PNG and BMP at the fewest bits that hold them, GIF at 8 bits
   // as one image rather than a mosaic. Others are imported whole.
-  const BarcodeSymbol& symbol = workspace.symbol;
   const WORD least_bpp = format == FORMAT_GIF ? 8 : 1;
   if (!MakeExactPaletteImage(bitmap, picture, least_bpp) && !picture.CreateFromHBITMAP(bitmap, nullptr)) {
-    return refuse_image(workspace.symbol, picture);
+    return refuse_image(symbol, picture);
   }
   picture.SetXDPI(symbol.resolution > 0 ? symbol.resolution : DEFAULT_RESOLUTION);
   picture.SetYDPI(symbol.resolution > 0 ? symbol.resolution : DEFAULT_RESOLUTION);

@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "engine/encoder_table.h"
 #include "engine/result.h"
+#include "engine/symbology_table.h"
 
 namespace {
 
@@ -60,26 +60,25 @@ constexpr Normalisation symbology_normalisations[] = {
     {107, INT_MAX, 20, out_of_range, RESULT_WARNING},
 };
 
-// Layout settings that overwrite the host's values.
-struct ForcedSettings {
-  int symbology;
-  int white_space_width;
-  int border_width;
-  int output_options;
-};
-
-constexpr ForcedSettings forced_settings[] = {
-    {SYMBOLOGY_CODE16K, 16, 2, OUTPUT_BIND},
-    {SYMBOLOGY_ITF14, 20, 8, OUTPUT_BOX},
-};
-
-void apply_forced_settings(BarcodeSymbol& symbol) {
-  for (const ForcedSettings& forced : forced_settings) {
-    if (forced.symbology != symbol.symbology) continue;
-    symbol.white_space_width = forced.white_space_width;
-    symbol.border_width = forced.border_width;
-    symbol.output_options = forced.output_options;
+// Linear and postal encoders read the data's Windows-1252 form; data that
+// has none of at most 99 characters is refused before they run.
+int refuse_data_text(BarcodeSymbol& symbol) {
+  switch (symbol.data_text_fit) {
+    case DataTextFit::TOO_LONG: return fail(symbol, RESULT_TOO_LONG, DATA_TOO_LONG);
+    case DataTextFit::NOT_WINDOWS_1252: return fail(symbol, RESULT_INVALID_DATA, DATA_NOT_WINDOWS_1252);
+    case DataTextFit::HOLDS_ZERO: return fail(symbol, RESULT_INVALID_DATA, DATA_HOLDS_ZERO);
+    case DataTextFit::WHOLE: break;
   }
+  return RESULT_OK;
+}
+
+bool reads_data_text(const Symbology& row) { return row.kind == SymbolKind::BARS || row.kind == SymbolKind::POSTAL; }
+
+void apply_forced_settings(BarcodeSymbol& symbol, const Symbology& row) {
+  if (!row.forced) return;
+  symbol.white_space_width = row.forced->white_space_width;
+  symbol.border_width = row.forced->border_width;
+  symbol.output_options = row.forced->output_options;
 }
 
 }  // namespace
@@ -98,10 +97,12 @@ int encode_symbol(BarcodeSymbol& symbol, char* data) {
   int pending = normalise_symbology(symbol);
   if (is_error(pending)) return pending;
 
-  apply_forced_settings(symbol);
-
-  // Every accepted number has an encoder but 57, which encodes nothing.
-  Encoder encoder = find_encoder(symbol.symbology);
-  if (encoder == nullptr) return pending;
-  return encoder(symbol, data);
+  // Every accepted number has a row but 57, which encodes nothing.
+  const Symbology* row = find_symbology(symbol.symbology);
+  if (row == nullptr) return pending;
+  apply_forced_settings(symbol, *row);
+  if (reads_data_text(*row)) {
+    if (int refused = refuse_data_text(symbol); is_error(refused)) return refused;
+  }
+  return row->encoder(symbol, data);
 }

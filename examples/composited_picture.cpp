@@ -30,7 +30,7 @@ TxImage background() {
 
 // Code 128 with its text, white keyed out.
 bool symbol(TxImage& barcode) {
-  BarcodeSymbol& record = workspace.symbol;
+  BarcodeSymbol record;
   reset_symbol(record);
   record.symbology = 20;
   record.char_size = 12;
@@ -38,7 +38,9 @@ bool symbol(TxImage& barcode) {
   record.border_width = 8;  // room below the bars for the text
   std::strcpy(record.data_text, "Tresslin-128");
   HBITMAP bitmap = render_symbol(record);
-  if (bitmap == nullptr || !barcode.CreateFromHBITMAP(bitmap)) return false;
+  bool made = bitmap != nullptr && barcode.CreateFromHBITMAP(bitmap);
+  if (bitmap != nullptr) DeleteObject(bitmap);
+  if (!made) return false;
   barcode.SetTransIndex(0);
   barcode.SetTransColor({255, 255, 255, 0});
   return true;

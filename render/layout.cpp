@@ -7,6 +7,7 @@
 
 #include "engine/result.h"
 #include "engine/symbology.h"
+#include "engine/symbology_table.h"
 #include "platform/gdi/gdi_types.h"
 #include "render/picture_size.h"
 #include "render/retail_layout.h"
@@ -15,28 +16,17 @@
 
 namespace {
 
-// Symbologies whose module rows have a fixed height, in pixels at 2 pixels
-// per module; every other one is 50 modules high (or height plus border)
-// with the module area shared among its rows.
-struct FixedRowHeight {
-  int symbology;
-  int pixels;
-};
-
-constexpr FixedRowHeight fixed_row_heights[] = {
-    {SYMBOLOGY_CODE16K, 16},       {SYMBOLOGY_POSTNET, 10},        {SYMBOLOGY_PLANET, 10},
-    {55, 6},                       {56, 6},                        {58, 2},
-    {71, 2},                       {SYMBOLOGY_AUSPOST, 4},         {SYMBOLOGY_AUSPOST_REPLY, 4},
-    {SYMBOLOGY_AUSPOST_ROUTING, 4}, {SYMBOLOGY_AUSPOST_REDIRECT, 4}, {SYMBOLOGY_RM4SCC, 4},
-    {84, 4},                       {SYMBOLOGY_ONECODE, 4},
-};
-
 constexpr int DEFAULT_HEIGHT_MODULES = 50;
 constexpr int GUARD_DESCENT_MODULES = 5;
 constexpr int TEXT_BUFFER_SIZE = 256;
 
 constexpr char MAXICODE_MESSAGE[] = "error: Maxicode cannot be displayed in a PNG file";
 constexpr char SIZE_MESSAGE[] = "error: image size out of range";
+
+// How the module rows get their heights: sharing the bar height (linear
+// symbols), each the symbology's fixed height (Code 16K, postal marks), or
+// each its own height as the encoder set it (stacked and matrix symbols).
+enum class RowHeights { SHARED, FIXED, OWN };
 
 // The picture's layout in pixels. Wide arithmetic: every setting may hold
 // any 32-bit value.
@@ -46,9 +36,11 @@ struct Geometry {
   long long height;
   long long band;     // border band at each edge
   long long margin;   // border band and quiet zone: where the modules start
+  long long quiet_above;  // quiet zone above and below the module area
   long long bars_top;     // the module area, rows bars_top to bars_bottom - 1
   long long bars_bottom;
-  long long row_height;   // 0 or below: rows cannot be mapped to pixels
+  long long row_height;   // rows of one height; 0 or below: rows cannot be mapped to pixels
+  std::vector<long long> row_edges;  // row r from row_edges[r] to row_edges[r + 1] - 1
   bool separators;
 };
 
@@ -75,36 +67,76 @@ TextPlace text_place(const BarcodeSymbol& symbol) {
 
 bool has_text(const BarcodeSymbol& symbol) { return symbol.char_size != 0; }
 
+int row_count(const BarcodeSymbol& symbol) { return std::clamp(symbol.row_count, 0, MAX_ROWS); }
+
+RowHeights row_heights_of(const BarcodeSymbol& symbol, const Symbology* row) {
+  for (int r = 0; r < row_count(symbol); ++r)
+    if (symbol.row_heights[r] > 0) return RowHeights::OWN;
+  return row != nullptr && row->row_modules > 0 ? RowHeights::FIXED : RowHeights::SHARED;
+}
+
+bool two_dimensional(const Symbology* row) {
+  return row != nullptr && (row->kind == SymbolKind::STACKED || row->kind == SymbolKind::MATRIX);
+}
+
+// Whether text above or below the symbol has a band of its own: with a bar
+// height, and for symbols whose rows have their own heights. Otherwise it
+// stands in the border.
+bool text_band(const BarcodeSymbol& symbol, RowHeights heights) {
+  return heights == RowHeights::OWN || (heights == RowHeights::SHARED && symbol.height > 0);
+}
+
+// Rows of their own heights, from the bars' top.
+void own_row_edges(const BarcodeSymbol& symbol, Geometry& g) {
+  g.row_edges.assign(1, g.bars_top);
+  for (int r = 0; r < row_count(symbol); ++r)
+    g.row_edges.push_back(g.row_edges.back() + g.module * std::max(symbol.row_heights[r], 0));
+  g.bars_bottom = g.row_edges.back();
+  g.row_height = g.bars_bottom > g.bars_top ? 1 : 0;
+}
+
+// Rows of one height, the last followed by the remainder.
+void even_row_edges(const BarcodeSymbol& symbol, Geometry& g) {
+  g.row_height = symbol.row_count > 0 ? (g.bars_bottom - g.bars_top) / symbol.row_count : 0;
+  g.row_edges.clear();
+  if (g.row_height <= 0) return;
+  for (int r = 0; r <= row_count(symbol); ++r) g.row_edges.push_back(g.bars_top + r * g.row_height);
+}
+
 // text_height: the height of the text where it takes a band of its own
-// (bar height set, or the retail layout), else 0.
-Geometry measure(const BarcodeSymbol& symbol, long long text_height, bool retail) {
+// (text_band, or the retail layout), else 0.
+Geometry measure(const BarcodeSymbol& symbol, const Symbology* row, long long text_height, bool retail) {
   Geometry g{};
   long long border = symbol.border_width;
-  long long quiet_zone = symbol.white_space_width;
+  long long quiet_zone = effective_quiet_zone(symbol);
+  RowHeights heights = row_heights_of(symbol, row);
   g.module = module_pixels(symbol);
   g.band = g.module * border;
   g.margin = g.module * (border + quiet_zone);
   g.width = g.module * (static_cast<long long>(symbol.width) + 2 * (border + quiet_zone));
-  g.bars_top = g.band;
-  int fixed = fixed_row_height(symbol.symbology);
-  if (fixed != 0) {
-    g.bars_bottom = g.band + fixed * g.module / 2 * symbol.row_count;
-    g.separators = symbol.symbology == SYMBOLOGY_CODE16K;
+  g.quiet_above = two_dimensional(row) ? g.module * quiet_zone : 0;
+  g.bars_top = g.band + g.quiet_above;
+  bool own_band = !retail && text_band(symbol, heights);
+  if (own_band && text_place(symbol) == TextPlace::TOP) g.bars_top += text_height;
+  if (heights == RowHeights::OWN) {
+    own_row_edges(symbol, g);
+  } else if (heights == RowHeights::FIXED) {
+    g.bars_bottom = g.bars_top + row->row_modules * g.module * symbol.row_count;
+    g.separators = row->row_separators;
   } else {
     long long bars = symbol.height == 0 ? DEFAULT_HEIGHT_MODULES * g.module - 2 * g.band
                                         : g.module * symbol.height;
-    if (!retail && symbol.height > 0 && text_place(symbol) == TextPlace::TOP) g.bars_top += text_height;
     g.bars_bottom = g.bars_top + bars;
     g.separators = symbol.row_count > 1 && bars_above_and_below(symbol);
   }
+  if (heights != RowHeights::OWN) even_row_edges(symbol, g);
   long long below = 0;
   if (retail) {
     below = std::max(GUARD_DESCENT_MODULES * g.module, digit_gap(g.module) + text_height);
-  } else if (fixed == 0 && symbol.height > 0 && text_place(symbol) == TextPlace::BOTTOM) {
+  } else if (own_band && text_place(symbol) == TextPlace::BOTTOM) {
     below = text_height;
   }
-  g.height = g.bars_bottom + below + g.band;
-  g.row_height = symbol.row_count > 0 ? (g.bars_bottom - g.bars_top) / symbol.row_count : 0;
+  g.height = g.bars_bottom + g.quiet_above + below + g.band;
   if (g.row_height <= 0) g.separators = false;
   return g;
 }
@@ -136,8 +168,9 @@ void add_bars(const char* modules, long long count, const Geometry& g, COLORREF 
 void add_module_rows(const BarcodeSymbol& symbol, const Geometry& g, Drawing& drawing) {
   if (g.row_height <= 0) return;
   long long count = std::min(symbol.width, MAX_MODULES);
-  for (int row = 0; row < std::min(symbol.row_count, MAX_ROWS); ++row) {
-    BarExtent extent{g.bars_top + row * g.row_height, g.bars_top + (row + 1) * g.row_height};
+  for (int row = 0; row + 1 < static_cast<int>(g.row_edges.size()); ++row) {
+    BarExtent extent{g.row_edges[row], g.row_edges[row + 1]};
+    if (extent.top == extent.bottom) continue;
     add_bars(symbol.module_rows[row], count, g, symbol.fore_color, drawing,
              [&extent](long long) { return extent; });
   }
@@ -203,7 +236,8 @@ std::string data_text(const BarcodeSymbol& symbol) {
 // area, so DT_TOP puts it directly above the bars and DT_BOTTOM directly
 // below them.
 void add_plain_text(const BarcodeSymbol& symbol, const Geometry& g, int text_height, Drawing& drawing) {
-  TextBox box{g.band, g.bars_top - text_height, g.width - g.band, g.bars_bottom + text_height};
+  TextBox box{g.band, g.bars_top - g.quiet_above - text_height, g.width - g.band,
+              g.bars_bottom + g.quiet_above + text_height};
   unsigned format = static_cast<unsigned>(symbol.text_align) | DT_SINGLELINE;
   drawing.texts.push_back(text_run(symbol, human_readable_text(symbol), box, format));
 }
@@ -249,20 +283,22 @@ bool refuse(BarcodeSymbol& symbol, const char* message) {
 
 }  // namespace
 
-int fixed_row_height(int symbology) {
-  for (const FixedRowHeight& fixed : fixed_row_heights) {
-    if (fixed.symbology == symbology) return fixed.pixels;
-  }
-  return 0;
+std::vector<int> drawn_row_heights(const BarcodeSymbol& symbol) {
+  Geometry g = measure(symbol, find_symbology(symbol.symbology), 0, false);
+  std::vector<int> heights;
+  for (std::size_t r = 0; r + 1 < g.row_edges.size(); ++r)
+    heights.push_back(static_cast<int>((g.row_edges[r + 1] - g.row_edges[r]) / g.module));
+  return heights;
 }
 
 bool lay_out_symbol(BarcodeSymbol& symbol, Drawing& drawing) {
   if (symbol.symbology == SYMBOLOGY_WITHOUT_ENCODER) return refuse(symbol, MAXICODE_MESSAGE);
+  const Symbology* row = find_symbology(symbol.symbology);
   RetailSymbol retail;
   bool retail_layout = symbol.retail_layout && has_text(symbol) && read_retail_symbol(symbol, retail);
   int text_height = has_text(symbol) ? measure_text(symbol, data_text(symbol)).height : 0;
-  bool text_band = retail_layout || symbol.height > 0;
-  Geometry g = measure(symbol, text_band ? text_height : 0, retail_layout);
+  bool banded = retail_layout || text_band(symbol, row_heights_of(symbol, row));
+  Geometry g = measure(symbol, row, banded ? text_height : 0, retail_layout);
   if (!picture_size_in_range(g.width, g.height)) return refuse(symbol, SIZE_MESSAGE);
   if (rotates(symbol.rotate_angle)) {
     TurnedFrame frame = turned_frame(g.width, g.height, symbol.rotate_angle);

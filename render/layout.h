@@ -3,6 +3,8 @@
 // human-readable text, at module_width pixels per module.
 #pragma once
 
+#include <vector>
+
 #include "engine/barcode_symbol.h"
 #include "render/drawing.h"
 
@@ -18,6 +20,6 @@
 // the digits below the bars, beside guard bars that descend 5 modules.
 bool lay_out_symbol(BarcodeSymbol& symbol, Drawing& drawing);
 
-// The fixed height in pixels (at 2 pixels per module) of each module row of
-// the symbology, or 0 when its rows share the picture's module area.
-int fixed_row_height(int symbology);
+// The height of each module row as the record's picture draws it without
+// text, in modules (rounded down where rows share the bar height).
+std::vector<int> drawn_row_heights(const BarcodeSymbol& symbol);

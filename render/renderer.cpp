@@ -128,17 +128,10 @@ HBITMAP paint_symbol(BarcodeSymbol& symbol) {
   if (!lay_out_symbol(symbol, drawing)) return nullptr;
 
   HDC screen = GetDC(nullptr);
-  workspace.memory_context = CreateCompatibleDC(screen);
-  HBITMAP bitmap = paint_picture(screen, workspace.memory_context, symbol, drawing);
+  HDC memory_context = CreateCompatibleDC(screen);
+  HBITMAP bitmap = paint_picture(screen, memory_context, symbol, drawing);
   ReleaseDC(nullptr, screen);
-  DeleteDC(workspace.memory_context);
-  workspace.memory_context = nullptr;
-  if (bitmap == nullptr) {
-    fail(symbol, RESULT_UNSUPPORTED, SIZE_MESSAGE);
-    return nullptr;
-  }
-
-  if (workspace.symbol_bitmap != nullptr) DeleteObject(workspace.symbol_bitmap);
-  workspace.symbol_bitmap = bitmap;
+  DeleteDC(memory_context);
+  if (bitmap == nullptr) fail(symbol, RESULT_UNSUPPORTED, SIZE_MESSAGE);
   return bitmap;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/symbology.h"
+#include "engine/symbology_table.h"
 
 namespace {
 
@@ -92,9 +93,8 @@ void place_addon_digits(int first_module, std::string_view digits, RetailSymbol&
 }  // namespace
 
 bool has_retail_layout(int symbology) {
-  for (std::size_t digits : {8, 12, 13})
-    if (main_shape(symbology, digits) != nullptr) return true;
-  return false;
+  const Symbology* row = find_symbology(symbology);
+  return row != nullptr && row->retail;
 }
 
 bool read_retail_symbol(const BarcodeSymbol& symbol, RetailSymbol& retail) {

@@ -18,7 +18,7 @@ constexpr char PAD_PATTERN[] = "211133";
 // the row.
 constexpr const char* code16k_row_indicators[] = {"3211", "2221", "2122", "1411",
                                                   "1132", "1231", "1114", "3112"};
-static_assert(std::size(code16k_row_indicators) == MAX_ROWS);
+static_assert(std::size(code16k_row_indicators) == CODE16K_MAX_ROWS);
 
 constexpr char ROW_START_BAR[] = "1";
 constexpr int CODEWORDS_PER_ROW = 5;
@@ -109,7 +109,7 @@ int encode_code16k(BarcodeSymbol& symbol, char* data) {
   Code128Values values;
   emit_codewords(data, positions, mode, values);
   int rows = rows_for(values.count);
-  if (values.overflow || rows > MAX_ROWS) return fail(symbol, RESULT_TOO_LONG, "error: input too long");
+  if (values.overflow || rows > CODE16K_MAX_ROWS) return fail(symbol, RESULT_TOO_LONG, "error: input too long");
   complete_codewords(rows, values);
 
   // At most eight rows of 70 modules: every row fits the record.

@@ -6,6 +6,8 @@
 
 #include "engine/barcode_symbol.h"
 
+constexpr int CODE16K_MAX_ROWS = 8;
+
 // Sets the rows from row 0, the row count and a width of 70; the data text is
 // unchanged. Data that needs more than eight rows is refused.
 int encode_code16k(BarcodeSymbol& symbol, char* data);

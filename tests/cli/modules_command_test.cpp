@@ -75,6 +75,13 @@ TEST(ModulesCommand, ExactOutput) {
       {{"modules", "--data", "abc"}, header(13, 1, "abc", "error: invalid characters in data", 0, 0), 1},
       {{"modules", "--symbology", "55", "--data", "1"}, header(8, 55, "1", "error: symbology not supported", 0, 0), 1},
       {{"modules", "--symbology", "57", "--data", "1"}, header(0, 57, "1", "", 0, 0), 0},
+      // The data is kept whole; the linear encoders refuse what has no
+      // Windows-1252 form of 99 characters.
+      {{"modules", "--data", "\xE4\xB8\xAD"},
+       header(13, 1, "", "error: the data holds a character that Windows-1252 cannot represent", 0, 0), 1},
+      {{"modules", "--data", std::string(100, '1')}, header(5, 1, "", "error: the data is longer than 99 characters", 0, 0),
+       1},
+      {{"modules", "--data-hex", "3100"}, header(13, 1, "", "error: the data holds a zero character", 0, 0), 1},
   };
   for (const Case& c : cases) {
     ProgramRun run = run_tresslin(c.args);
@@ -108,6 +115,28 @@ TEST(ModulesCommand, TextsAndMessagesAsUtf8) {
   }
 }
 
+// Each row's height as drawn, in modules, and how its modules are drawn.
+TEST(ModulesCommand, JsonGivesRowHeightsAndShape) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string tail;
+  } cases[] = {
+      {{"-s", "code128", "-d", "A"}, "\"row_heights\": [50]}\n"},
+      {{"-s", "code128", "-d", "A", "--border", "5"}, "\"row_heights\": [40]}\n"},
+      {{"-s", "code16k", "-d", "Code 16K rows"}, "\"row_heights\": [8, 8, 8, 8]}\n"},
+      {{"-s", "postnet", "-d", "1"}, "\"row_heights\": [5, 5]}\n"},
+      {{"-s", "rm4scc", "-d", "A"}, "\"row_heights\": [2, 2, 2, 2, 2]}\n"},
+      {{"-s", "code11", "-d", "A"}, "\"row_heights\": []}\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"modules", "--json"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ProgramRun run = run_tresslin(args);
+    EXPECT_NE(run.out.find("\"shape\": \"bars\""), std::string::npos) << run.out;
+    EXPECT_TRUE(run.out.ends_with(c.tail)) << run.out;
+  }
+}
+
 TEST(ModulesCommand, RecordSettingsAreAccepted) {
   ProgramRun run = run_tresslin({"modules", "--symbology", "20", "--whitespace", "5", "--border", "3", "--output-options",
                           "4", "--rotate", "-90", "--char-size", "12", "--text-align", "1", "--font", "DejaVu Sans",
@@ -129,13 +158,11 @@ TEST(ModulesCommand, UsageErrors) {
       {{"modules", "--symbology", "x", "--data", "1"}, "--symbology x: no symbology has this name"},
       {{"modules", "--border", "7b", "--data", "1"}, "'7b' is not a whole number"},
       {{"modules", "--symbology", "99999999999", "--data", "1"}, "'99999999999' is out of range"},
-      {{"modules", "--data", "\xE4\xB8\xAD"}, "--data: the character U+4E2D is not in Windows-1252"},
       {{"modules", "--data", "a\xFF"}, "not valid UTF-8 (byte 0xFF at offset 1)"},
-      {{"modules", "--data", std::string(100, '1')}, "--data: too long: 100 bytes in Windows-1252, at most 99"},
+      {{"modules", "--data", std::string(8001, '1')}, "--data: too long: 8001 bytes, at most 8000"},
       {{"modules", "--data-hex", "123"}, "an even number of hex digits"},
-      {{"modules", "--data-hex", "3100"}, "the byte 00"},
       {{"modules", "--data-hex", "zz"}, "'zz' is not a hex byte"},
-      {{"modules", "--data-hex", std::string(200, 'A')}, "--data-hex: too long: 100 bytes, at most 99"},
+      {{"modules", "--data-hex", std::string(16002, 'A')}, "--data-hex: too long: 8001 bytes, at most 8000"},
       {{"modules", "--prefix", std::string(8, '\xC3') + std::string(8, '\xA9'), "--data", "1"}, "not valid UTF-8"},
       {{"modules", "--prefix", "0123456789abcdef", "--data", "1"}, "--prefix: too long: 16 bytes"},
       {{"modules", "--font", std::string(32, 'f'), "--data", "1"}, "--font: too long: 32 bytes"},

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/barcode_symbol.h"
+#include "com/workspace.h"
 #include "tests/com/automation.h"
 #include "tests/com/picture_files.h"
 #include "tests/support/scratch_folder.h"
@@ -39,6 +40,14 @@ class EncodeServiceTest : public ::testing::Test {
   HRESULT set_text(HRESULT (IEncodeService::*setter)(BSTR), const std::string& utf8) {
     Bstr text(utf8);
     return (service_->*setter)(text.get());
+  }
+
+  std::string get_text(HRESULT (IEncodeService::*getter)(BSTR*)) {
+    BSTR text = nullptr;
+    EXPECT_EQ((service_->*getter)(&text), S_OK);
+    std::string out = utf8_from_utf16(bstr_view(text)).value_or("?");
+    SysFreeString(text);
+    return out;
   }
 
   std::string error_text() {
@@ -141,9 +150,6 @@ TEST_F(EncodeServiceTest, TooLongOrUnrepresentableTextsAreRefusedUntilSetAgain) 
     const char* too_long_message;
     const char* not_representable_message;
   } cases[] = {
-      {&IEncodeService::put_CodedText, std::string(99, '1'), std::string(100, '1'),
-       "error: CodedText is longer than 99 characters",
-       "error: CodedText holds a character that Windows-1252 cannot represent"},
       {&IEncodeService::put_Prefix, std::string(15, 'p'), std::string(16, 'p'),
        "error: Prefix is longer than 15 characters",
        "error: Prefix holds a character that Windows-1252 cannot represent"},
@@ -171,7 +177,6 @@ TEST_F(EncodeServiceTest, TooLongOrUnrepresentableTextsAreRefusedUntilSetAgain) 
     EXPECT_EQ(set_text(c.put, std::string("a\0b", 3)), E_INVALIDARG);
     EXPECT_EQ(encode("refused.png"), 0);
     EXPECT_EQ(set_text(c.put, c.longest), S_OK);
-    if (c.put == &IEncodeService::put_CodedText) set_text(c.put, "KEEP");
     EXPECT_EQ(encode("accepted.png"), 1) << error_text();
   }
   // InitWorkspace ends a refusal as well.
@@ -181,6 +186,38 @@ TEST_F(EncodeServiceTest, TooLongOrUnrepresentableTextsAreRefusedUntilSetAgain) 
   service_->put_Symbology(20);
   set_text(&IEncodeService::put_CodedText, "AFTER");
   EXPECT_EQ(encode("after-init.png"), 1) << error_text();
+}
+
+// CodedText is kept whole for the symbologies that carry more; the linear
+// ones refuse what is not 99 characters of Windows-1252 when they encode,
+// naming the property, and write nothing until it is set again.
+TEST_F(EncodeServiceTest, LinearSymbologiesRefuseCodedTextBeyondTheirText) {
+  struct Case {
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {std::string(100, '1'), "error: CodedText is longer than 99 characters"},
+      {"\xCE\xA9", "error: CodedText holds a character that Windows-1252 cannot represent"},
+      {std::string("a\0b", 3), "error: CodedText holds a zero character"},
+  };
+  for (const Case& c : cases) {
+    LONG result;
+    service_->InitWorkspace(&result);
+    service_->put_Symbology(20);
+    EXPECT_EQ(set_text(&IEncodeService::put_CodedText, c.text), S_OK);
+    EXPECT_EQ(get_text(&IEncodeService::get_CodedText), c.text) << "kept whole";
+    EXPECT_EQ(encode("refused.png"), 0);
+    EXPECT_EQ(encode("refused.png"), 0) << "until the property is set again";
+    EXPECT_EQ(error_text(), c.message);
+    EXPECT_FALSE(std::filesystem::exists(path("refused.png")));
+    EXPECT_EQ(set_text(&IEncodeService::put_CodedText, std::string(99, '1')), S_OK);
+    EXPECT_EQ(encode("accepted.png"), 1) << error_text();
+  }
+  LONG result;
+  service_->InitWorkspace(&result);
+  EXPECT_EQ(set_text(&IEncodeService::put_CodedText, std::string(8001, '1')), E_INVALIDARG);
+  EXPECT_EQ(encode("refused.png"), 0);
+  EXPECT_EQ(error_text(), "error: CodedText is longer than 8000 bytes of UTF-8");
 }
 
 TEST_F(EncodeServiceTest, TheExtensionChoosesTheFormat) {
@@ -324,9 +361,9 @@ TEST_F(EncodeServiceTest, FreeWorkspaceReleasesTheBitmapAndIsHarmlessTwice) {
   EXPECT_EQ(result, 1);
   set_text(&IEncodeService::put_CodedText, "123");
   ASSERT_EQ(encode("a.png"), 1);
-  EXPECT_NE(workspace.symbol_bitmap, nullptr);
+  EXPECT_NE(workspace.bitmap(), nullptr);
   ASSERT_EQ(service_->FreeWorkspace(&result), S_OK);
-  EXPECT_EQ(workspace.symbol_bitmap, nullptr);
+  EXPECT_EQ(workspace.bitmap(), nullptr);
   result = 0;
   ASSERT_EQ(service_->FreeWorkspace(&result), S_OK);
   EXPECT_EQ(result, 1);
@@ -347,7 +384,7 @@ TEST_F(EncodeServiceTest, ScriptsDriveEverythingByName) {
   EXPECT_EQ(automation.call_number(u"Encode2File", {variant_text(path("by-name.tif"))}), 0);
   EXPECT_EQ(automation.text(u"ErrorText"), "error: the file name's extension chooses no image format (BMP, GIF, PNG, SVG or EPS)");
   EXPECT_EQ(automation.put(u"ErrorText", variant_text("x")), DISP_E_MEMBERNOTFOUND) << "read-only";
-  EXPECT_EQ(automation.put(u"CodedText", variant_text(std::string(120, '7'))), DISP_E_EXCEPTION);
+  EXPECT_EQ(automation.put(u"Prefix", variant_text(std::string(20, '7'))), DISP_E_EXCEPTION);
   EXPECT_EQ(automation.call_number(u"FreeWorkspace"), 1);
 
   ITypeInfo* type = nullptr;

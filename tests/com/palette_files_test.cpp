@@ -9,6 +9,7 @@
 
 #include "engine/barcode_symbol.h"
 #include "platform/gdi/gdi.h"
+#include "com/workspace.h"
 #include "tests/com/automation.h"
 #include "tests/com/picture_files.h"
 #include "tests/support/scratch_folder.h"
@@ -98,7 +99,7 @@ TEST(PaletteFiles, PngAndBmpHoldTheRenderersPixelsAtTheFewestBits) {
     ASSERT_EQ(result, 1);
     ASSERT_EQ(service->Encode2File(Bstr(bmp).get(), &result), S_OK);
     ASSERT_EQ(result, 1);
-    const Rgb expected = bitmap_rgb(workspace.symbol_bitmap);
+    const Rgb expected = bitmap_rgb(workspace.bitmap());
     ASSERT_FALSE(expected.empty());
 
     const std::vector<unsigned char> png_bytes = file_bytes(png);

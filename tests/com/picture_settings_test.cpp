@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/barcode_symbol.h"
+#include "com/workspace.h"
 #include "tests/com/automation.h"
 #include "tests/com/picture_files.h"
 #include "tests/support/scratch_folder.h"

@@ -18,7 +18,7 @@ BarText bar_text_of(const std::string& bars) {
 TEST(FourStateLayout, FiveRowsWithABarAtEveryEvenModule) {
   BarcodeSymbol symbol;
   reset_symbol(symbol);
-  std::memset(symbol.module_rows, '1', sizeof symbol.module_rows);
+  for (int row = 0; row < MAX_ROWS; ++row) std::memset(symbol.module_rows[row], '1', MAX_MODULES);
   ASSERT_EQ(four_state_to_rows(symbol, bar_text_of("0123")), RESULT_OK);
   EXPECT_EQ(symbol.row_count, 5);
   EXPECT_EQ(symbol.width, 7);
@@ -52,7 +52,7 @@ TEST(FourStateLayout, OverflowedOrEmptyTextLeavesTheRecord) {
     EXPECT_EQ(four_state_to_rows(symbol, text), RESULT_TOO_LONG);
     EXPECT_STREQ(symbol.error_text, "error: symbol too large");
     EXPECT_EQ(symbol.row_count, 0);
-    EXPECT_EQ(std::memcmp(symbol.module_rows, before.module_rows, sizeof symbol.module_rows), 0);
+    EXPECT_TRUE(symbol.module_rows == before.module_rows);
   }
 }
 

@@ -64,7 +64,7 @@ TEST(EncodeCode11, RefusalsLeaveTheRecord) {
     EXPECT_EQ(encode_code11(symbol, symbol.data_text), c.result) << c.data;
     EXPECT_STREQ(symbol.error_text, c.message);
     std::strcpy(before.error_text, symbol.error_text);
-    EXPECT_EQ(std::memcmp(&before, &symbol, sizeof symbol), 0) << c.data;
+    EXPECT_TRUE(before == symbol) << c.data;
   }
 }
 
@@ -85,22 +85,22 @@ TEST(EncodeCode11, DataOutsideTheRecordIsShownInTheRecord) {
   EXPECT_STREQ(data, "123");
 }
 
-// Each encode without a reset appends a row; the ninth has no room.
-TEST(EncodeCode11, NinthRowIsRefusedAndTheWorkspaceKept) {
-  std::memset(&workspace, 0x5A, sizeof workspace);
-  reset_symbol(workspace.symbol);
-  std::strcpy(workspace.symbol.data_text, "1");
-  for (int i = 0; i < MAX_ROWS; ++i)
-    ASSERT_EQ(encode_symbol(workspace.symbol, workspace.symbol.data_text), RESULT_OK) << i;
-  EXPECT_EQ(std::strlen(workspace.symbol.data_text), 17u);
+// Each encode without a reset appends a row below the last and two more
+// check characters to the text, until the text has no room for them: that
+// encode is refused and the record kept as it was.
+TEST(EncodeCode11, StackedRowsEndWhenTheTextIsFullAndTheRecordIsKept) {
+  BarcodeSymbol symbol = symbol_with("1");
+  int rows = 0;
+  while (encode_symbol(symbol, symbol.data_text) == RESULT_OK) ASSERT_EQ(symbol.row_count, ++rows);
+  EXPECT_EQ(rows, 40);
+  EXPECT_EQ(std::strlen(symbol.data_text), 81u);
 
-  Workspace before;
-  std::memcpy(&before, &workspace, sizeof workspace);
-  EXPECT_EQ(encode_symbol(workspace.symbol, workspace.symbol.data_text), RESULT_TOO_LONG);
-  EXPECT_STREQ(workspace.symbol.error_text, "error: symbol too large");
-  std::memcpy(before.symbol.error_text, workspace.symbol.error_text, ERROR_TEXT_SIZE);
-  EXPECT_EQ(std::memcmp(&before, &workspace, sizeof workspace), 0);
-  reset_symbol(workspace.symbol);
+  BarcodeSymbol before = symbol;
+  EXPECT_EQ(encode_symbol(symbol, symbol.data_text), RESULT_TOO_LONG);
+  EXPECT_STREQ(symbol.data_text, before.data_text);
+  EXPECT_EQ(symbol.row_count, before.row_count);
+  EXPECT_EQ(symbol.width, before.width);
+  EXPECT_TRUE(symbol.module_rows == before.module_rows);
 }
 
 }  // namespace

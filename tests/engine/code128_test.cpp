@@ -89,7 +89,7 @@ TEST(Code128Values, RefusedWhenTheEmittedSymbolsPassTheRow) {
   EXPECT_EQ(encode_code128(symbol, symbol.data_text), RESULT_TOO_LONG);
   EXPECT_STREQ(symbol.error_text, "error: input too long");
   std::strcpy(before.error_text, symbol.error_text);
-  EXPECT_EQ(std::memcmp(&before, &symbol, sizeof symbol), 0);
+  EXPECT_TRUE(before == symbol);
 
   text.resize(17 * 5);
   EXPECT_FALSE(values_of(20, text).empty());
@@ -169,7 +169,7 @@ TEST(EncodeCode128, RefusalsLeaveTheRecord) {
     EXPECT_STREQ(symbol.error_text, c.message);
     if (c.result == RESULT_OK) continue;
     std::strcpy(before.error_text, symbol.error_text);
-    EXPECT_EQ(std::memcmp(&before, &symbol, sizeof symbol), 0) << c.data;
+    EXPECT_TRUE(before == symbol) << c.data;
   }
 }
 

@@ -140,13 +140,13 @@ TEST(Code16K, RefusalsWriteNothing) {
     BarcodeSymbol symbol = symbol_with("");
     symbol.row_count = 3;
     symbol.width = 40;
-    std::memset(symbol.module_rows, '1', sizeof symbol.module_rows);
+    for (int row = 0; row < MAX_ROWS; ++row) std::memset(symbol.module_rows[row], '1', MAX_MODULES);
     BarcodeSymbol before = symbol;
     std::string data = c.data;
     EXPECT_EQ(encode_code16k(symbol, data.data()), c.result) << c.data;
     EXPECT_STREQ(symbol.error_text, c.message);
     std::strcpy(before.error_text, symbol.error_text);
-    EXPECT_EQ(std::memcmp(&before, &symbol, sizeof symbol), 0) << c.data;
+    EXPECT_TRUE(before == symbol) << c.data;
   }
   // 74 digits: the mode codeword, 37 pairs and the checks fill eight rows.
   BarcodeSymbol symbol = symbol_with(std::string(74, '1'));

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstring>
 
-#include "engine/encoder_table.h"
+#include "engine/symbology_table.h"
 #include "engine/result.h"
 
 namespace {
@@ -118,7 +118,7 @@ TEST(EncodeSymbol, RefusedNumbersKeepEarlierRows) {
     EXPECT_EQ(symbol.row_count, 1);
     EXPECT_EQ(symbol.width, before.width);
     EXPECT_STREQ(symbol.data_text, before.data_text);
-    EXPECT_EQ(std::memcmp(symbol.module_rows, before.module_rows, sizeof symbol.module_rows), 0);
+    EXPECT_TRUE(symbol.module_rows == before.module_rows);
   }
 }
 
@@ -162,7 +162,7 @@ TEST(EncodeSymbol, EveryNumberIsEncodedOrRefusedWithItsOwnMessage) {
       EXPECT_EQ(normalised, RESULT_UNSUPPORTED) << number;
       EXPECT_STRNE(symbol.error_text, earlier_message) << number;
     } else {
-      EXPECT_TRUE(find_encoder(symbol.symbology) != nullptr || symbol.symbology == SYMBOLOGY_WITHOUT_ENCODER)
+      EXPECT_TRUE(find_symbology(symbol.symbology) != nullptr || symbol.symbology == SYMBOLOGY_WITHOUT_ENCODER)
           << number;
     }
     // An encoder that refuses the empty text says so in its own words.

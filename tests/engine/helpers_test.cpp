@@ -27,7 +27,15 @@ std::string row_text(const BarcodeSymbol& symbol, int row, int length) {
 
 TEST(ResetSymbol, SetsDefaults) {
   BarcodeSymbol symbol;
-  std::memset(&symbol, 0x5A, sizeof symbol);
+  symbol.symbology = 58;
+  symbol.border_width = 5;
+  symbol.row_count = 3;
+  symbol.width = 7;
+  set_symbol_data(symbol, "stale", false);
+  symbol.module_rows[7][999] = '1';
+  symbol.row_heights[7] = 3;
+  symbol.quiet_zone_given = true;
+  symbol.matrix.primary = "stale";
   reset_symbol(symbol);
   EXPECT_EQ(symbol.symbology, 1);
   EXPECT_EQ(symbol.white_space_width, 20);
@@ -38,6 +46,10 @@ TEST(ResetSymbol, SetsDefaults) {
   EXPECT_EQ(symbol.width, 0);
   EXPECT_STREQ(symbol.data_text, "");
   EXPECT_EQ(symbol.module_rows[7][999], 0);
+  EXPECT_EQ(symbol.row_heights[7], 0);
+  EXPECT_TRUE(symbol.data.empty());
+  EXPECT_FALSE(symbol.quiet_zone_given);
+  EXPECT_TRUE(symbol.matrix == MatrixSettings{});
 }
 
 TEST(CheckCharset, Cases) {
@@ -130,14 +142,14 @@ TEST(PatternToRow, PharmacodeOneTrackDropsTwoModules) {
   EXPECT_EQ(symbol.width, 10);
 }
 
-TEST(PatternToRow, RefusesANinthRowAndLeavesTheRecord) {
+TEST(PatternToRow, RefusesARowPastTheLastAndLeavesTheRecord) {
   BarcodeSymbol symbol = fresh_symbol();
   for (int i = 0; i < MAX_ROWS; ++i) ASSERT_EQ(pattern_to_row(symbol, pattern_of("11")), RESULT_OK);
   BarcodeSymbol before = symbol;
   EXPECT_EQ(pattern_to_row(symbol, pattern_of("11")), RESULT_TOO_LONG);
   EXPECT_STREQ(symbol.error_text, "error: symbol too large");
   std::strcpy(before.error_text, symbol.error_text);
-  EXPECT_EQ(std::memcmp(&before, &symbol, sizeof symbol), 0);
+  EXPECT_TRUE(before == symbol);
 }
 
 TEST(PatternToRow, RefusesMoreThanAThousandModules) {

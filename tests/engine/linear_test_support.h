@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/barcode_symbol.h"
-#include "engine/encoder_table.h"
+#include "engine/symbology_table.h"
 
 struct Encoded {
   int result;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/barcode_symbol.h"
-#include "engine/encoder_table.h"
+#include "engine/symbology_table.h"
 
 struct PostalEncoded {
   int result;

@@ -173,7 +173,8 @@ TEST(PostalMarks, NoModulesOfAnEarlierEncodingShowThrough) {
     ASSERT_GT(stacked.width, 63);
     std::strcpy(stacked.data_text, "12345");
     ASSERT_EQ(encoder(stacked, stacked.data_text), RESULT_OK);
-    EXPECT_EQ(std::memcmp(stacked.module_rows, fresh.module_rows, 2 * MAX_MODULES), 0);
+    EXPECT_EQ(std::memcmp(stacked.module_rows[0], fresh.module_rows[0], MAX_MODULES), 0);
+    EXPECT_EQ(std::memcmp(stacked.module_rows[1], fresh.module_rows[1], MAX_MODULES), 0);
     EXPECT_EQ(stacked.width, 63);
   }
 

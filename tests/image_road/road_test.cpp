@@ -107,7 +107,7 @@ TEST(ImageRoad, RenderedPictureReadsBackPixelExactFromEveryFormat) {
   const bool pillow = have_pillow();
   for (const auto& c : road_cases) {
     SCOPED_TRACE(c.name);
-    BarcodeSymbol& symbol = workspace.symbol;
+    BarcodeSymbol symbol;
     reset_symbol(symbol);
     symbol.symbology = CODE_128;
     std::strcpy(symbol.data_text, c.data);
@@ -122,7 +122,9 @@ TEST(ImageRoad, RenderedPictureReadsBackPixelExactFromEveryFormat) {
     const Rgb expected = bitmap_pixels(bitmap, &width, &height);
 
     TxImage image;
-    ASSERT_TRUE(image.CreateFromHBITMAP(bitmap)) << image.GetLastError();
+    const bool imported = image.CreateFromHBITMAP(bitmap);
+    DeleteObject(bitmap);
+    ASSERT_TRUE(imported) << image.GetLastError();
     ASSERT_EQ(image.GetBpp(), 24);
     ASSERT_EQ(static_cast<int>(image.GetWidth()), width);
     ASSERT_EQ(static_cast<int>(image.GetHeight()), height);
@@ -142,8 +144,6 @@ TEST(ImageRoad, RenderedPictureReadsBackPixelExactFromEveryFormat) {
       EXPECT_EQ(pillow_pixels(bmp), expected);
     }
   }
-  DeleteObject(workspace.symbol_bitmap);
-  workspace.symbol_bitmap = nullptr;
 }
 
 }  // namespace

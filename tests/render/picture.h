@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/barcode_symbol.h"
+#include "render/renderer.h"
 #include "platform/gdi/gdi.h"
 
 constexpr COLORREF BLACK = 0x000000;
@@ -67,19 +68,25 @@ inline Difference difference(const Picture& a, const Picture& b) {
   return d;
 }
 
-// Starts every test from InitWorkspace's record and releases the bitmap.
+// Starts every test from InitWorkspace's record. The bitmap of the last
+// rendering is kept, as a Workspace keeps it, and released by the next one
+// and at the end of the test.
 class RenderTest : public ::testing::Test {
  protected:
-  RenderTest() {
-    reset_symbol(workspace.symbol);
-    workspace.symbol_bitmap = nullptr;
-  }
-  ~RenderTest() override {
-    DeleteObject(workspace.symbol_bitmap);
-    workspace.symbol_bitmap = nullptr;
-  }
+  RenderTest() { reset_symbol(symbol); }
+  ~RenderTest() override { DeleteObject(last_bitmap); }
 
-  BarcodeSymbol& symbol = workspace.symbol;
+  BarcodeSymbol symbol;
+  HBITMAP last_bitmap = nullptr;
+
+  HBITMAP keep(HBITMAP bitmap) {
+    if (bitmap == nullptr) return nullptr;
+    DeleteObject(last_bitmap);
+    last_bitmap = bitmap;
+    return bitmap;
+  }
+  HBITMAP render_symbol(BarcodeSymbol& record) { return keep(::render_symbol(record)); }
+  HBITMAP paint_symbol(BarcodeSymbol& record) { return keep(::paint_symbol(record)); }
 
   // Writes module rows directly, as an encoder would.
   void set_rows(std::initializer_list<const char*> rows) {

@@ -154,7 +154,6 @@ TEST_F(PictureSettings, PicturesBeyondTheSizeLimitAfterScalingAreRefused) {
   symbol.height = 32000;
   EXPECT_EQ(paint_symbol(symbol), nullptr);
   EXPECT_STREQ(symbol.error_text, "error: image size out of range");
-  EXPECT_EQ(workspace.symbol_bitmap, nullptr);
 }
 
 // The retail layout, read from the drawing: bars, digit boxes and where

@@ -107,12 +107,13 @@ TEST(RenderFonts, APictureWithoutTextStartsNoFontMachinery) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        reset_symbol(workspace.symbol);
-        std::strcpy(workspace.symbol.data_text, "123");
-        render_symbol(workspace.symbol);
+        BarcodeSymbol symbol;
+        reset_symbol(symbol);
+        std::strcpy(symbol.data_text, "123");
+        DeleteObject(render_symbol(symbol));
         bool early = font_engine_started() || font_library_loaded();
-        workspace.symbol.char_size = 12;
-        render_symbol(workspace.symbol);
+        symbol.char_size = 12;
+        DeleteObject(render_symbol(symbol));
         std::exit(!early && font_engine_started() && font_library_loaded() ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");

@@ -1,6 +1,6 @@
-// The name table covers every number the dispatcher encodes, and every name
-// and alias leads back to one number.
-#include "engine/symbology_names.h"
+// The symbology table covers every number the dispatcher encodes, in order,
+// and every name and alias leads back to one number.
+#include "engine/symbology_table.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +12,26 @@
 
 namespace {
 
-TEST(SymbologyNames, EveryEncodedNumberHasOneEntry) {
+TEST(SymbologyTable, EveryEncodedNumberHasOneRowInOrder) {
   for (int number = 1; number <= 106; ++number) {
     BarcodeSymbol symbol{};
     symbol.symbology = number;
     int result = normalise_symbology(symbol);
     bool encoded_as_itself = !is_error(result) && symbol.symbology == number && number != SYMBOLOGY_WITHOUT_ENCODER;
-    const SymbologyName* entry = find_symbology_number(number);
+    const Symbology* entry = find_symbology(number);
     EXPECT_EQ(entry != nullptr, encoded_as_itself) << number;
     if (entry != nullptr) {
       EXPECT_EQ(entry->number, number);
+      EXPECT_NE(entry->encoder, nullptr);
     }
   }
+  std::span<const Symbology> table = symbology_table();
+  for (std::size_t i = 1; i < table.size(); ++i) EXPECT_LT(table[i - 1].number, table[i].number);
 }
 
-TEST(SymbologyNames, NamesAndAliasesAreUniqueAndFoundInAnySpelling) {
+TEST(SymbologyTable, NamesAndAliasesAreUniqueAndFoundInAnySpelling) {
   std::map<std::string, int> seen;
-  for (const SymbologyName& entry : symbology_names()) {
+  for (const Symbology& entry : symbology_table()) {
     EXPECT_EQ(find_symbology_name(entry.name), &entry) << entry.name;
     EXPECT_TRUE(seen.emplace(entry.name, entry.number).second) << entry.name;
     for (const char* alias : entry.aliases) {

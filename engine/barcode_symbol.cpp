@@ -45,7 +45,10 @@ void reset_symbol(BarcodeSymbol& symbol) {
   ModuleRows rows = std::move(symbol.module_rows);
   std::string data = std::move(symbol.data);
   std::string primary = std::move(symbol.matrix.primary);
+  std::vector<SymbolFact> facts = std::move(symbol.facts);
   symbol = BarcodeSymbol{};
+  facts.clear();
+  symbol.facts = std::move(facts);
   rows.clear();
   symbol.module_rows = std::move(rows);
   data.clear();

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/win_types.h"
 
@@ -18,7 +19,8 @@ constexpr int DATA_TEXT_SIZE = 100;
 constexpr int MAX_DATA_TEXT = DATA_TEXT_SIZE - 1;
 // The caller's data as given, for the symbologies that carry more.
 constexpr int MAX_DATA_BYTES = 8000;
-constexpr int ERROR_TEXT_SIZE = 100;
+// Room for messages that name a rule and its limit.
+constexpr int ERROR_TEXT_SIZE = 256;
 constexpr int FONT_NAME_SIZE = 32;
 constexpr int AFFIX_SIZE = 16;
 
@@ -73,6 +75,26 @@ struct MatrixSettings {
   bool operator==(const MatrixSettings&) const = default;
 };
 
+// A fact a 2D encoder reports about the symbol it made (its version, level,
+// size, codewords), for tools that look inside.
+struct SymbolFact {
+  enum class Kind { NUMBER, WORD, LIST };
+
+  SymbolFact(std::string fact_name, int number) : name(std::move(fact_name)), numbers{number} {}
+  SymbolFact(std::string fact_name, std::string word)
+      : name(std::move(fact_name)), kind(Kind::WORD), text(std::move(word)) {}
+  SymbolFact(std::string fact_name, const char* word) : SymbolFact(std::move(fact_name), std::string(word)) {}
+  SymbolFact(std::string fact_name, std::vector<int> list)
+      : name(std::move(fact_name)), kind(Kind::LIST), numbers(std::move(list)) {}
+
+  std::string name;
+  Kind kind = Kind::NUMBER;
+  std::vector<int> numbers;  // the number, or the list
+  std::string text;          // the word
+
+  bool operator==(const SymbolFact&) const = default;
+};
+
 struct BarcodeSymbol {
   int symbology = 0;
   int height = 0;
@@ -111,6 +133,7 @@ struct BarcodeSymbol {
   bool data_is_bytes = false;
   DataTextFit data_text_fit = DataTextFit::WHOLE;
   MatrixSettings matrix;
+  std::vector<SymbolFact> facts;
 
   // Every field equal, texts byte for byte to their capacity.
   bool operator==(const BarcodeSymbol&) const = default;

@@ -21,8 +21,6 @@ struct Normalisation {
 
 constexpr char out_of_range[] = "warning: Symbology out of range, using Code 128";
 constexpr char out_of_range_line[] = "warning: Symbology out of range, using Code 128\n";
-constexpr char rss_as_code128[] = "warning: RSS not supported, using Code 128";
-constexpr char no_encoder[] = "error: symbology not supported";
 
 // Numbers not listed here are encoded unchanged and report nothing.
 constexpr Normalisation symbology_normalisations[] = {
@@ -34,7 +32,6 @@ constexpr Normalisation symbology_normalisations[] = {
     {24, 24, 25, "warning: Code 49 not supported, using Code 93", RESULT_WARNING},
     {26, 26, 34, nullptr, RESULT_OK},
     {27, 27, UNCHANGED, "error: UPCD1 not supported", RESULT_UNSUPPORTED},
-    {29, 31, 20, rss_as_code128, RESULT_WARNING},
     {33, 33, 16, nullptr, RESULT_OK},
     {35, 36, 34, nullptr, RESULT_OK},
     {38, 39, 37, nullptr, RESULT_OK},
@@ -42,20 +39,15 @@ constexpr Normalisation symbology_normalisations[] = {
     {46, 46, 86, nullptr, RESULT_OK},
     {48, 48, 75, nullptr, RESULT_OK},
     {54, 54, 20, "warning: General Parcel not supported, using Code 128", RESULT_WARNING},
-    {55, 56, UNCHANGED, no_encoder, RESULT_UNSUPPORTED},
-    {58, 58, UNCHANGED, no_encoder, RESULT_UNSUPPORTED},
     {59, 59, 20, nullptr, RESULT_OK},
     {61, 61, 20, nullptr, RESULT_OK},
     {62, 62, 25, nullptr, RESULT_OK},
     {64, 65, 63, nullptr, RESULT_OK},
-    {71, 71, UNCHANGED, no_encoder, RESULT_UNSUPPORTED},
     {73, 73, UNCHANGED, "error: Codablock E not supported", RESULT_UNSUPPORTED},
     {74, 74, UNCHANGED, "error: Codablock F not supported", RESULT_UNSUPPORTED},
     {76, 76, UNCHANGED, "error: Japanese Postal Code not supported", RESULT_UNSUPPORTED},
     {77, 77, UNCHANGED, "error: Korean Postal Code not supported", RESULT_UNSUPPORTED},
-    {78, 81, UNCHANGED, "error: RSS not supported", RESULT_UNSUPPORTED},
     {83, 83, 82, nullptr, RESULT_OK},
-    {84, 84, UNCHANGED, no_encoder, RESULT_UNSUPPORTED},
     {87, 99, 20, out_of_range_line, RESULT_WARNING},
     {107, INT_MAX, 20, out_of_range, RESULT_WARNING},
 };
@@ -84,6 +76,8 @@ void apply_forced_settings(BarcodeSymbol& symbol, const Symbology& row) {
 }  // namespace
 
 int normalise_symbology(BarcodeSymbol& symbol) {
+  // Tresslin's own numbers are encoded as themselves.
+  if (symbol.symbology >= FIRST_OWN_SYMBOLOGY && find_symbology(symbol.symbology) != nullptr) return RESULT_OK;
   for (const Normalisation& rule : symbology_normalisations) {
     if (symbol.symbology < rule.first || symbol.symbology > rule.last) continue;
     if (rule.encoded_as != UNCHANGED) symbol.symbology = rule.encoded_as;

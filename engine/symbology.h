@@ -1,5 +1,5 @@
 // The symbology numbers of the Symbology property: one list, read by the
-// dispatcher, the encoder table, the encoders and the renderer. Only the
+// dispatcher, the symbology table, the encoders and the renderer. Only the
 // numbers that are encoded (after substitution) are named here; the
 // dispatcher's table maps every other number onto one of them or refuses it.
 #pragma once
@@ -21,6 +21,9 @@ constexpr int SYMBOLOGY_IDENTCODE = 22;
 constexpr int SYMBOLOGY_CODE16K = 23;
 constexpr int SYMBOLOGY_CODE93 = 25;
 constexpr int SYMBOLOGY_FLATTERMARKEN = 28;
+constexpr int SYMBOLOGY_DATABAR = 29;
+constexpr int SYMBOLOGY_DATABAR_LIMITED = 30;
+constexpr int SYMBOLOGY_DATABAR_EXPANDED = 31;
 constexpr int SYMBOLOGY_TELEPEN = 32;
 constexpr int SYMBOLOGY_UPCA = 34;
 constexpr int SYMBOLOGY_UPCE = 37;
@@ -31,8 +34,10 @@ constexpr int SYMBOLOGY_CODE39_CHECK_WIDE = 50;
 constexpr int SYMBOLOGY_PHARMACODE = 51;
 constexpr int SYMBOLOGY_PZN = 52;
 constexpr int SYMBOLOGY_PHARMACODE_TWO_TRACK = 53;
-// Accepted but encodes nothing; the renderer refuses it.
-constexpr int SYMBOLOGY_WITHOUT_ENCODER = 57;
+constexpr int SYMBOLOGY_PDF417 = 55;
+constexpr int SYMBOLOGY_PDF417_TRUNCATED = 56;
+constexpr int SYMBOLOGY_MAXICODE = 57;
+constexpr int SYMBOLOGY_QR = 58;
 constexpr int SYMBOLOGY_CODE128B = 60;
 constexpr int SYMBOLOGY_AUSPOST = 63;
 constexpr int SYMBOLOGY_AUSPOST_REPLY = 66;
@@ -40,10 +45,16 @@ constexpr int SYMBOLOGY_AUSPOST_ROUTING = 67;
 constexpr int SYMBOLOGY_AUSPOST_REDIRECT = 68;
 constexpr int SYMBOLOGY_ISBN = 69;
 constexpr int SYMBOLOGY_RM4SCC = 70;
+constexpr int SYMBOLOGY_DATAMATRIX = 71;
 constexpr int SYMBOLOGY_ITF14 = 72;
 constexpr int SYMBOLOGY_NVE18 = 75;
+constexpr int SYMBOLOGY_DATABAR_TRUNCATED = 78;
+constexpr int SYMBOLOGY_DATABAR_STACKED = 79;
+constexpr int SYMBOLOGY_DATABAR_STACKED_OMNI = 80;
+constexpr int SYMBOLOGY_DATABAR_EXPANDED_STACKED = 81;
 constexpr int SYMBOLOGY_KOREA_POST = 77;
 constexpr int SYMBOLOGY_PLANET = 82;
+constexpr int SYMBOLOGY_MICRO_PDF417 = 84;
 constexpr int SYMBOLOGY_ONECODE = 85;
 constexpr int SYMBOLOGY_PLESSEY = 86;
 constexpr int SYMBOLOGY_TELEPEN_NUMERIC = 100;
@@ -53,3 +64,9 @@ constexpr int SYMBOLOGY_MSI_PLESSEY_MOD11 = 103;
 constexpr int SYMBOLOGY_MSI_PLESSEY_MOD11_MOD10 = 104;
 constexpr int SYMBOLOGY_CODE39_CHECK = 105;
 constexpr int SYMBOLOGY_CODE39_EXTENDED_CHECK = 106;
+// Numbers from 120 up are Tresslin's own, for symbologies the numbers below
+// leave out.
+constexpr int FIRST_OWN_SYMBOLOGY = 120;
+constexpr int SYMBOLOGY_MICRO_QR = 120;
+constexpr int SYMBOLOGY_AZTEC = 121;
+constexpr int SYMBOLOGY_AZTEC_RUNE = 122;

@@ -15,6 +15,13 @@
 #include "engine/linear/plessey.h"
 #include "engine/linear/telepen.h"
 #include "engine/linear/two_of_five.h"
+#include "engine/linear/databar_symbol.h"
+#include "engine/linear/ean128.h"
+#include "engine/matrix/aztec/aztec_symbol.h"
+#include "engine/matrix/datamatrix/dm_symbol.h"
+#include "engine/matrix/maxicode/maxicode_symbol.h"
+#include "engine/matrix/pdf417/pdf417_symbol.h"
+#include "engine/matrix/qr/qr_symbol.h"
 #include "engine/postal/auspost.h"
 #include "engine/postal/onecode.h"
 #include "engine/postal/postnet.h"
@@ -35,7 +42,8 @@ constexpr Aliases<3> INDUSTRIAL = {"industrial-2of5", "2of5", "standard-2of5"};
 constexpr Aliases<3> CODE39 = {"code-39", "code3of9", "3of9"};
 constexpr Aliases<3> CODE39_EXTENDED = {"code39-extended", "code39-full-ascii", "code39full"};
 constexpr Aliases<4> EAN = {"ean-13", "ean8", "ean-8", "ean"};
-constexpr Aliases<4> EAN128 = {"ean-128", "gs1-128", "ucc128", "ucc-128"};
+constexpr Aliases<3> EAN128 = {"ean-128", "ucc128", "ucc-128"};
+constexpr Aliases<1> GS1_128 = {"gs1-128"};
 constexpr Aliases<1> CODE128 = {"code-128"};
 constexpr Aliases<1> CODE16K = {"code-16k"};
 constexpr Aliases<1> CODE93 = {"code-93"};
@@ -55,12 +63,43 @@ constexpr Aliases<4> ONECODE = {"usps-onecode", "imb", "intelligent-mail", "usps
 constexpr Aliases<1> TELEPEN_NUMERIC = {"telepen-num"};
 constexpr Aliases<1> CODE39_CHECK = {"code39-mod43"};
 constexpr Aliases<1> CODE39_EXTENDED_CHECK = {"code39-extended-check"};
+constexpr Aliases<1> PDF417_TRUNCATED = {"pdf417-truncated"};
+constexpr Aliases<2> DATABAR = {"databar-omni", "rss14"};
+constexpr Aliases<1> DATABAR_LIMITED = {"rss-limited"};
+constexpr Aliases<1> DATABAR_EXPANDED = {"rss-expanded"};
+constexpr Aliases<1> DATABAR_TRUNCATED = {"rss14-truncated"};
+constexpr Aliases<1> DATABAR_STACKED = {"rss14-stacked"};
+constexpr Aliases<1> DATABAR_STACKED_OMNI = {"rss14-stacked-omni"};
+constexpr Aliases<1> DATABAR_EXPANDED_STACKED = {"rss-expanded-stacked"};
+constexpr Aliases<3> DATAMATRIX = {"data-matrix", "dm", "datamatrix-ecc200"};
+
+constexpr char DATABAR_GTIN[] = "a GTIN of 13 digits (the check digit is added) or 14, or (01) and its 14 digits";
+constexpr char DATABAR_ELEMENT_STRING[] =
+    "a GS1 element string in brackets, (01)98898765432106(3202)012345(15)991231";
+constexpr Aliases<2> QR = {"qrcode", "qr-code"};
+constexpr Aliases<1> MICRO_PDF417 = {"micro-pdf417"};
+constexpr Aliases<1> MICRO_QR = {"micro-qr"};
+constexpr Aliases<1> AZTEC = {"aztec-code"};
+constexpr Aliases<1> AZTEC_RUNE = {"aztec-rune"};
 
 constexpr int EAN_FULL[] = {13, 8};
 constexpr int UPCA_FULL[] = {12};
 constexpr int UPCE_FULL[] = {8};
 
 constexpr SymbolKind POSTAL = SymbolKind::POSTAL;
+
+// Quiet zones the standards ask for, in modules on every side.
+constexpr int QR_QUIET_ZONE = 4;
+constexpr int MICRO_QR_QUIET_ZONE = 2;
+constexpr int PDF417_QUIET_ZONE = 2;
+constexpr int MICRO_PDF417_QUIET_ZONE = 1;
+constexpr int MAXICODE_QUIET_ZONE = 1;
+constexpr int AZTEC_QUIET_ZONE = 0;
+constexpr int DATAMATRIX_QUIET_ZONE = 1;
+
+constexpr char PDF417_DATA[] =
+    "text or bytes (UTF-8 outside ISO 8859-1 after ECI 26), up to 1850 characters of text, 2710 digits or 1108 "
+    "bytes";
 
 // Rows of the postal marks drawn four-state or height-modulated.
 constexpr int FOUR_STATE_ROW = 2;
@@ -88,7 +127,14 @@ const Symbology TABLE[] = {
      .encoder = encode_ean_upc,
      .retail = true,
      .full_lengths = EAN_FULL},
-    {SYMBOLOGY_EAN128, "ean128", EAN128, "EAN-128", "ASCII text, as Code 128 after FNC1", encode_code128},
+    {.number = SYMBOLOGY_EAN128,
+     .name = "ean128",
+     .aliases = EAN128,
+     .title = "EAN-128 (GS1-128 with the GS1 setting)",
+     .data = "ASCII text, as Code 128 after FNC1; with --gs1 (or as gs1-128) a GS1 element string, "
+             "(01)09501101530003(10)AB-123",
+     .encoder = encode_ean128,
+     .gs1_names = GS1_128},
     {SYMBOLOGY_CODABAR, "codabar", {}, "Codabar", "digits and - $ : / . +, between start and stop A-D",
      encode_codabar},
     {SYMBOLOGY_CODE128, "code128", CODE128, "Code 128", "ASCII text; sets A, B and C chosen for the shortest symbol",
@@ -109,6 +155,24 @@ const Symbology TABLE[] = {
     {SYMBOLOGY_CODE93, "code93", CODE93, "Code 93", "ASCII text; two check characters are added", encode_code93},
     {SYMBOLOGY_FLATTERMARKEN, "flattermarken", {}, "Flattermarken", "at most 90 digits; no text is drawn",
      encode_flattermarken},
+    {.number = SYMBOLOGY_DATABAR,
+     .name = "databar",
+     .aliases = DATABAR,
+     .title = "GS1 DataBar Omnidirectional",
+     .data = DATABAR_GTIN,
+     .encoder = encode_databar_symbol},
+    {.number = SYMBOLOGY_DATABAR_LIMITED,
+     .name = "databar-limited",
+     .aliases = DATABAR_LIMITED,
+     .title = "GS1 DataBar Limited",
+     .data = "a GTIN of 13 or 14 digits beginning 0 or 1, or (01) and its 14 digits",
+     .encoder = encode_databar_symbol},
+    {.number = SYMBOLOGY_DATABAR_EXPANDED,
+     .name = "databar-expanded",
+     .aliases = DATABAR_EXPANDED,
+     .title = "GS1 DataBar Expanded",
+     .data = DATABAR_ELEMENT_STRING,
+     .encoder = encode_databar_symbol},
     {SYMBOLOGY_TELEPEN, "telepen", {}, "Telepen", "ASCII text; a modulo 127 check character is added",
      encode_telepen},
     {.number = SYMBOLOGY_UPCA,
@@ -138,6 +202,39 @@ const Symbology TABLE[] = {
     {SYMBOLOGY_PZN, "pzn", {}, "PZN (Pharmazentralnummer)", "6 digits; a check digit is added", encode_pzn},
     {SYMBOLOGY_PHARMACODE_TWO_TRACK, "pharmacode2", PHARMACODE2, "Pharmacode two-track",
      "a number from 4 to 64570080", encode_pharmacode_two_track},
+    {.number = SYMBOLOGY_PDF417,
+     .name = "pdf417",
+     .title = "PDF417",
+     .data = PDF417_DATA,
+     .encoder = encode_pdf417_symbol,
+     .kind = SymbolKind::STACKED,
+     .quiet_zone = PDF417_QUIET_ZONE},
+    {.number = SYMBOLOGY_PDF417_TRUNCATED,
+     .name = "pdf417trunc",
+     .aliases = PDF417_TRUNCATED,
+     .title = "Truncated PDF417",
+     .data = PDF417_DATA,
+     .encoder = encode_pdf417_symbol,
+     .kind = SymbolKind::STACKED,
+     .quiet_zone = PDF417_QUIET_ZONE},
+    {.number = SYMBOLOGY_MAXICODE,
+     .name = "maxicode",
+     .title = "MaxiCode",
+     .data = "text or bytes, up to 93 characters (138 digits); modes 2 and 3 with a postcode, country and service "
+             "class (--primary, or a message beginning [)> RS 01 GS 96)",
+     .encoder = encode_maxicode_symbol,
+     .kind = SymbolKind::MATRIX,
+     .shape = ModuleShape::HEXAGONS,
+     .quiet_zone = MAXICODE_QUIET_ZONE},
+    {.number = SYMBOLOGY_QR,
+     .name = "qr",
+     .aliases = QR,
+     .title = "QR Code",
+     .data = "text or bytes: up to 7089 digits, 4296 upper-case characters, 2953 bytes or 1817 kanji (level L)",
+     .encoder = encode_qr_code,
+     .kind = SymbolKind::MATRIX,
+     .shape = ModuleShape::SQUARES,
+     .quiet_zone = QR_QUIET_ZONE},
     {SYMBOLOGY_CODE128B, "code128b", CODE128B, "Code 128, set B only", "ASCII text", encode_code128},
     {SYMBOLOGY_AUSPOST, "auspost", AUSPOST, "Australia Post customer barcode",
      "8, 13, 16, 18 or 23 characters: the sorting code, then customer information", encode_auspost, POSTAL,
@@ -157,6 +254,15 @@ const Symbology TABLE[] = {
      .retail = true},
     {SYMBOLOGY_RM4SCC, "rm4scc", RM4SCC, "RM4SCC (Royal Mail)", "digits and A-Z; a check character is added",
      encode_rm4scc, POSTAL, ModuleShape::BARS, FOUR_STATE_ROW},
+    {.number = SYMBOLOGY_DATAMATRIX,
+     .name = "datamatrix",
+     .aliases = DATAMATRIX,
+     .title = "Data Matrix (ECC 200)",
+     .data = "text or bytes: up to 3116 digits, 2335 characters of text or 1556 bytes (144x144)",
+     .encoder = encode_datamatrix_symbol,
+     .kind = SymbolKind::MATRIX,
+     .shape = ModuleShape::SQUARES,
+     .quiet_zone = DATAMATRIX_QUIET_ZONE},
     {.number = SYMBOLOGY_ITF14,
      .name = "itf14",
      .aliases = ITF14,
@@ -166,8 +272,40 @@ const Symbology TABLE[] = {
      .forced = ForcedLayout{20, 8, OUTPUT_BOX}},
     {SYMBOLOGY_NVE18, "nve18", NVE18, "NVE-18", "17 digits; the check digit is added; drawn as EAN-128",
      encode_code128},
+    {.number = SYMBOLOGY_DATABAR_TRUNCATED,
+     .name = "databar-truncated",
+     .aliases = DATABAR_TRUNCATED,
+     .title = "GS1 DataBar Truncated",
+     .data = DATABAR_GTIN,
+     .encoder = encode_databar_symbol},
+    {.number = SYMBOLOGY_DATABAR_STACKED,
+     .name = "databar-stacked",
+     .aliases = DATABAR_STACKED,
+     .title = "GS1 DataBar Stacked",
+     .data = DATABAR_GTIN,
+     .encoder = encode_databar_symbol},
+    {.number = SYMBOLOGY_DATABAR_STACKED_OMNI,
+     .name = "databar-stacked-omni",
+     .aliases = DATABAR_STACKED_OMNI,
+     .title = "GS1 DataBar Stacked Omnidirectional",
+     .data = DATABAR_GTIN,
+     .encoder = encode_databar_symbol},
+    {.number = SYMBOLOGY_DATABAR_EXPANDED_STACKED,
+     .name = "databar-expanded-stacked",
+     .aliases = DATABAR_EXPANDED_STACKED,
+     .title = "GS1 DataBar Expanded Stacked",
+     .data = "a GS1 element string in brackets; --segments 2-22 (even) per row, 4 by default",
+     .encoder = encode_databar_symbol},
     {SYMBOLOGY_PLANET, "planet", {}, "PLANET", "digits; no text is drawn", encode_planet, POSTAL, ModuleShape::BARS,
      POSTNET_ROW},
+    {.number = SYMBOLOGY_MICRO_PDF417,
+     .name = "micropdf417",
+     .aliases = MICRO_PDF417,
+     .title = "MicroPDF417",
+     .data = "text or bytes, up to 250 characters of text, 366 digits or 150 bytes",
+     .encoder = encode_pdf417_symbol,
+     .kind = SymbolKind::STACKED,
+     .quiet_zone = MICRO_PDF417_QUIET_ZONE},
     {SYMBOLOGY_ONECODE, "onecode", ONECODE, "USPS OneCode (Intelligent Mail)",
      "a 20-digit tracking code, then '-' and a routing code of at most 11 digits", encode_onecode, POSTAL,
      ModuleShape::BARS, FOUR_STATE_ROW},
@@ -186,6 +324,33 @@ const Symbology TABLE[] = {
     {SYMBOLOGY_CODE39_EXTENDED_CHECK, "code39extcheck", CODE39_EXTENDED_CHECK,
      "Extended Code 39 with check character", "ASCII text; a modulo 43 check character is added",
      encode_code39_extended},
+    {.number = SYMBOLOGY_MICRO_QR,
+     .name = "microqr",
+     .aliases = MICRO_QR,
+     .title = "Micro QR (Tresslin's number)",
+     .data = "digits, upper-case text, bytes or kanji: up to 35 digits or 15 bytes (M4)",
+     .encoder = encode_micro_qr,
+     .kind = SymbolKind::MATRIX,
+     .shape = ModuleShape::SQUARES,
+     .quiet_zone = MICRO_QR_QUIET_ZONE},
+    {.number = SYMBOLOGY_AZTEC,
+     .name = "aztec",
+     .aliases = AZTEC,
+     .title = "Aztec Code (Tresslin's number)",
+     .data = "text or bytes, up to about 3000 characters at 23% error correction",
+     .encoder = encode_aztec_code,
+     .kind = SymbolKind::MATRIX,
+     .shape = ModuleShape::SQUARES,
+     .quiet_zone = AZTEC_QUIET_ZONE},
+    {.number = SYMBOLOGY_AZTEC_RUNE,
+     .name = "aztecrune",
+     .aliases = AZTEC_RUNE,
+     .title = "Aztec rune (Tresslin's number)",
+     .data = "a number from 0 to 255",
+     .encoder = encode_aztec_rune,
+     .kind = SymbolKind::MATRIX,
+     .shape = ModuleShape::SQUARES,
+     .quiet_zone = AZTEC_QUIET_ZONE},
 };
 
 // The separators people put in names, which names are compared without.
@@ -214,12 +379,18 @@ const Symbology* find_symbology(int number) {
   return found != std::end(TABLE) && found->number == number ? found : nullptr;
 }
 
-const Symbology* find_symbology_name(std::string_view name) {
+const Symbology* find_symbology_name(std::string_view name, bool* gs1) {
+  if (gs1 != nullptr) *gs1 = false;
   if (std::all_of(name.begin(), name.end(), is_separator)) return nullptr;
   for (const Symbology& row : TABLE) {
     if (same_name(row.name, name)) return &row;
     for (const char* alias : row.aliases)
       if (same_name(alias, name)) return &row;
+    for (const char* gs1_name : row.gs1_names) {
+      if (!same_name(gs1_name, name)) continue;
+      if (gs1 != nullptr) *gs1 = true;
+      return &row;
+    }
   }
   return nullptr;
 }

@@ -36,7 +36,7 @@ struct ForcedLayout {
 struct Symbology {
   int number;
   const char* name;                      // canonical: "code128"
-  std::span<const char* const> aliases;  // "code-128", ...
+  std::span<const char* const> aliases = {};  // "code-128", ...
   const char* title;                     // "Code 128"
   const char* data;                      // the data it takes, one line
   Encoder encoder;
@@ -46,14 +46,16 @@ struct Symbology {
   // shares the bar height among the rows.
   int row_modules = 0;
   bool row_separators = false;  // a line at the top of every row
-  std::optional<ForcedLayout> forced;
+  std::optional<ForcedLayout> forced = std::nullopt;
   // Modules of quiet zone the standard asks for: left and right of bars,
   // on all four sides of stacked and matrix symbols.
   int quiet_zone = DEFAULT_QUIET_ZONE;
   bool retail = false;  // EAN and UPC digits under the bars
   // Lengths of data given in full with its check digit (EAN-13 and EAN-8,
   // UPC-A, UPC-E).
-  std::span<const int> full_lengths;
+  std::span<const int> full_lengths = {};
+  // Names that choose the symbology with the GS1 setting on ("gs1-128").
+  std::span<const char* const> gs1_names = {};
 };
 
 // Every encoded number, in ascending order.
@@ -62,9 +64,10 @@ std::span<const Symbology> symbology_table();
 // The row of an encoded number; nullptr when the number has none.
 const Symbology* find_symbology(int number);
 
-// The row whose canonical name or alias (any case, with or without "-",
-// "_" or " ") matches; nullptr when none does.
-const Symbology* find_symbology_name(std::string_view name);
+// The row whose canonical name, alias or GS1 name (any case, with or
+// without "-", "_" or " ") matches; nullptr when none does. gs1, when
+// given, tells whether a GS1 name matched.
+const Symbology* find_symbology_name(std::string_view name, bool* gs1 = nullptr);
 
 // The quiet zone the record is drawn with: the caller's for bars and postal
 // symbols and whenever the caller set one, else the standard's.

@@ -3,10 +3,12 @@
 // bitmap painter and the vector writers draw the same list.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/win_types.h"
+#include "render/hexagon_geometry.h"
 
 // Right and bottom are outside, as for RECT; any part outside the picture
 // is cut off.
@@ -41,6 +43,15 @@ struct TextRun {
   double em;
 };
 
+// The hexagons and bullseye of a MaxiCode symbol, their picture placed with
+// its top left corner at (left, top).
+struct HexagonShapes {
+  long long left;
+  long long top;
+  HexagonPicture picture;
+  COLORREF color;
+};
+
 struct Drawing {
   long long width;
   long long height;
@@ -50,6 +61,7 @@ struct Drawing {
   int resolution;  // dots per inch
   std::vector<FilledRect> rects;
   std::vector<TextRun> texts;
+  std::optional<HexagonShapes> hexagons;  // drawn over the background, before the rectangles
 };
 
 // Where the top left corner of a run's text lies, as the drawing surface

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "engine/result.h"
 #include "engine/symbology.h"
+#include "engine/matrix/maxicode/maxicode_map.h"
 #include "engine/symbology_table.h"
 #include "platform/gdi/gdi_types.h"
 #include "render/picture_size.h"
@@ -20,7 +22,6 @@ constexpr int DEFAULT_HEIGHT_MODULES = 50;
 constexpr int GUARD_DESCENT_MODULES = 5;
 constexpr int TEXT_BUFFER_SIZE = 256;
 
-constexpr char MAXICODE_MESSAGE[] = "error: Maxicode cannot be displayed in a PNG file";
 constexpr char SIZE_MESSAGE[] = "error: image size out of range";
 
 // How the module rows get their heights: sharing the bar height (linear
@@ -31,11 +32,12 @@ enum class RowHeights { SHARED, FIXED, OWN };
 // The picture's layout in pixels. Wide arithmetic: every setting may hold
 // any 32-bit value.
 struct Geometry {
-  long long module;   // pixels per module
+  long long module;   // pixels per module (MaxiCode: per hexagon column)
   long long width;
   long long height;
   long long band;     // border band at each edge
   long long margin;   // border band and quiet zone: where the modules start
+  long long area_width;   // the modules' width
   long long quiet_above;  // quiet zone above and below the module area
   long long bars_top;     // the module area, rows bars_top to bars_bottom - 1
   long long bars_bottom;
@@ -103,22 +105,41 @@ void even_row_edges(const BarcodeSymbol& symbol, Geometry& g) {
   for (int r = 0; r <= row_count(symbol); ++r) g.row_edges.push_back(g.bars_top + r * g.row_height);
 }
 
+bool hexagonal(const Symbology* row) { return row != nullptr && row->shape == ModuleShape::HEXAGONS; }
+
+// Pixels between the centres of neighbouring hexagons: the module width
+// when it is large enough to draw hexagons, else a symbol about an inch
+// wide at the picture's resolution.
+long long hexagon_column_step(const BarcodeSymbol& symbol) {
+  constexpr long long COLUMNS_PER_INCH = MAXI_COLUMNS;
+  if (symbol.module_width >= MIN_HEXAGON_COLUMN_STEP && symbol.module_width <= MAX_MODULE_WIDTH)
+    return symbol.module_width;
+  long long resolution = symbol.resolution > 0 ? symbol.resolution : DEFAULT_RESOLUTION;
+  return std::clamp<long long>((resolution + COLUMNS_PER_INCH / 2) / COLUMNS_PER_INCH, MIN_HEXAGON_COLUMN_STEP,
+                               MAX_MODULE_WIDTH);
+}
+
 // text_height: the height of the text where it takes a band of its own
-// (text_band, or the retail layout), else 0.
-Geometry measure(const BarcodeSymbol& symbol, const Symbology* row, long long text_height, bool retail) {
+// (text_band, or the retail layout), else 0. The hexagons' picture, when
+// the symbology draws hexagons, sets the module area.
+Geometry measure(const BarcodeSymbol& symbol, const Symbology* row, long long text_height, bool retail,
+                 const HexagonPicture* hexagons = nullptr) {
   Geometry g{};
   long long border = symbol.border_width;
   long long quiet_zone = effective_quiet_zone(symbol);
   RowHeights heights = row_heights_of(symbol, row);
-  g.module = module_pixels(symbol);
+  g.module = hexagons != nullptr ? hexagon_column_step(symbol) : module_pixels(symbol);
   g.band = g.module * border;
   g.margin = g.module * (border + quiet_zone);
-  g.width = g.module * (static_cast<long long>(symbol.width) + 2 * (border + quiet_zone));
+  g.area_width = hexagons != nullptr ? hexagons->width : g.module * static_cast<long long>(symbol.width);
+  g.width = g.area_width + 2 * g.margin;
   g.quiet_above = two_dimensional(row) ? g.module * quiet_zone : 0;
   g.bars_top = g.band + g.quiet_above;
   bool own_band = !retail && text_band(symbol, heights);
   if (own_band && text_place(symbol) == TextPlace::TOP) g.bars_top += text_height;
-  if (heights == RowHeights::OWN) {
+  if (hexagons != nullptr) {
+    g.bars_bottom = g.bars_top + hexagons->height;
+  } else if (heights == RowHeights::OWN) {
     own_row_edges(symbol, g);
   } else if (heights == RowHeights::FIXED) {
     g.bars_bottom = g.bars_top + row->row_modules * g.module * symbol.row_count;
@@ -129,7 +150,7 @@ Geometry measure(const BarcodeSymbol& symbol, const Symbology* row, long long te
     g.bars_bottom = g.bars_top + bars;
     g.separators = symbol.row_count > 1 && bars_above_and_below(symbol);
   }
-  if (heights != RowHeights::OWN) even_row_edges(symbol, g);
+  if (hexagons == nullptr && heights != RowHeights::OWN) even_row_edges(symbol, g);
   long long below = 0;
   if (retail) {
     below = std::max(GUARD_DESCENT_MODULES * g.module, digit_gap(g.module) + text_height);
@@ -281,6 +302,17 @@ bool refuse(BarcodeSymbol& symbol, const char* message) {
   return false;
 }
 
+// The hexagons of the record's rows (none before an encoding).
+bool hexagon_picture_of(BarcodeSymbol& symbol, std::optional<HexagonPicture>& hexagons) {
+  ModuleGrid grid;
+  for (int r = 0; r < row_count(symbol); ++r)
+    grid.add_row(std::string(symbol.module_rows[r], std::clamp(symbol.width, 0, MAX_MODULES)));
+  hexagons.emplace();
+  if (grid.rows.empty()) return true;
+  std::string refusal = hexagon_picture(grid, static_cast<int>(hexagon_column_step(symbol)), *hexagons);
+  return refusal.empty() || refuse(symbol, refusal.c_str());
+}
+
 }  // namespace
 
 std::vector<int> drawn_row_heights(const BarcodeSymbol& symbol) {
@@ -292,13 +324,14 @@ std::vector<int> drawn_row_heights(const BarcodeSymbol& symbol) {
 }
 
 bool lay_out_symbol(BarcodeSymbol& symbol, Drawing& drawing) {
-  if (symbol.symbology == SYMBOLOGY_WITHOUT_ENCODER) return refuse(symbol, MAXICODE_MESSAGE);
   const Symbology* row = find_symbology(symbol.symbology);
+  std::optional<HexagonPicture> hexagons;
+  if (hexagonal(row) && !hexagon_picture_of(symbol, hexagons)) return false;
   RetailSymbol retail;
   bool retail_layout = symbol.retail_layout && has_text(symbol) && read_retail_symbol(symbol, retail);
   int text_height = has_text(symbol) ? measure_text(symbol, data_text(symbol)).height : 0;
-  bool banded = retail_layout || text_band(symbol, row_heights_of(symbol, row));
-  Geometry g = measure(symbol, row, banded ? text_height : 0, retail_layout);
+  bool banded = retail_layout || hexagons || text_band(symbol, row_heights_of(symbol, row));
+  Geometry g = measure(symbol, row, banded ? text_height : 0, retail_layout, hexagons ? &*hexagons : nullptr);
   if (!picture_size_in_range(g.width, g.height)) return refuse(symbol, SIZE_MESSAGE);
   if (rotates(symbol.rotate_angle)) {
     TurnedFrame frame = turned_frame(g.width, g.height, symbol.rotate_angle);
@@ -306,8 +339,10 @@ bool lay_out_symbol(BarcodeSymbol& symbol, Drawing& drawing) {
   }
 
   drawing = {g.width, g.height, symbol.back_color, symbol.transparent_back, symbol.rotate_angle,
-             symbol.resolution > 0 ? symbol.resolution : DEFAULT_RESOLUTION, {}, {}};
-  if (retail_layout) {
+             symbol.resolution > 0 ? symbol.resolution : DEFAULT_RESOLUTION, {}, {}, std::nullopt};
+  if (hexagons) {
+    drawing.hexagons = HexagonShapes{g.margin, g.bars_top, std::move(*hexagons), symbol.fore_color};
+  } else if (retail_layout) {
     add_retail_bars(symbol, retail, g, text_height, drawing);
   } else {
     add_module_rows(symbol, g, drawing);

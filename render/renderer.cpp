@@ -49,9 +49,9 @@ class Filler {
 
 // The rows where a rectangle starts or ends, with the picture's top and
 // bottom, in order: between two of them every row looks alike.
-std::vector<long long> band_edges(const Drawing& drawing) {
+std::vector<long long> band_edges(const Drawing& drawing, const std::vector<FilledRect>& rects) {
   std::vector<long long> edges = {0, drawing.height};
-  for (const FilledRect& r : drawing.rects) {
+  for (const FilledRect& r : rects) {
     edges.push_back(std::clamp<long long>(r.top, 0, drawing.height));
     edges.push_back(std::clamp<long long>(r.bottom, 0, drawing.height));
   }
@@ -60,22 +60,43 @@ std::vector<long long> band_edges(const Drawing& drawing) {
   return edges;
 }
 
+// The hexagons as one-row rectangles, under the drawing's rectangles.
+std::vector<FilledRect> rects_to_paint(const Drawing& drawing) {
+  std::vector<FilledRect> rects;
+  if (drawing.hexagons) {
+    const HexagonShapes& h = *drawing.hexagons;
+    for (const PixelRun& run : picture_runs(h.picture))
+      rects.push_back({h.left + run.first, h.top + run.row, h.left + run.last + 1, h.top + run.row + 1, h.color});
+  }
+  rects.insert(rects.end(), drawing.rects.begin(), drawing.rects.end());
+  return rects;
+}
+
 // The background, then each rectangle over it, painted band by band: the
 // first row of a band gets the background and the part of every rectangle
 // in it (in the drawing's order), and is then copied down the band,
 // doubling the rows copied each time. Bars a hundred rows high thus cost a
-// row of fills and a few row copies; a drawing has a few bands (stacked
-// symbols at most two for each of their rows, and the border's).
+// row of fills and a few row copies. The rectangles a band crosses are
+// found by a sweep down the picture, so drawings of many small shapes
+// (matrix symbols, hexagons) cost no more than their shapes.
 void paint_rects(HDC context, const Drawing& drawing) {
   Filler filler(context);
-  const std::vector<long long> edges = band_edges(drawing);
+  const std::vector<FilledRect> rects = rects_to_paint(drawing);
+  const std::vector<long long> edges = band_edges(drawing, rects);
+  std::vector<std::size_t> by_top(rects.size());
+  for (std::size_t i = 0; i < rects.size(); ++i) by_top[i] = i;
+  std::stable_sort(by_top.begin(), by_top.end(), [&](std::size_t a, std::size_t b) { return rects[a].top < rects[b].top; });
+  std::vector<std::size_t> active;  // in the drawing's order
+  std::size_t next = 0;
   for (std::size_t band = 0; band + 1 < edges.size(); ++band) {
     const long long top = edges[band];
     const long long rows = edges[band + 1] - top;
+    std::erase_if(active, [&](std::size_t i) { return rects[i].bottom <= top; });
+    for (; next < by_top.size() && rects[by_top[next]].top <= top; ++next)
+      if (rects[by_top[next]].bottom > top)
+        active.insert(std::lower_bound(active.begin(), active.end(), by_top[next]), by_top[next]);
     filler.fill(0, top, drawing.width, top + 1, drawing.back_color);
-    for (const FilledRect& r : drawing.rects) {
-      if (r.top <= top && top < r.bottom) filler.fill(r.left, top, r.right, top + 1, r.color);
-    }
+    for (std::size_t i : active) filler.fill(rects[i].left, top, rects[i].right, top + 1, rects[i].color);
     for (long long done = 1; done < rows; done *= 2) {
       BitBlt(context, 0, to_long(top + done), to_long(drawing.width), to_long(std::min(done, rows - done)), context,
              0, to_long(top), SRCCOPY);

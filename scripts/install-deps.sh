@@ -9,7 +9,7 @@ packages=(
   fonts-dejavu-core fonts-liberation
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  zbar-tools zxing-cpp-tools
+  zbar-tools zxing-cpp-tools dmtx-utils
   pngcheck python3-pil imagemagick gifsicle
   librsvg2-bin ghostscript
 )

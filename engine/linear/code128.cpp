@@ -54,11 +54,16 @@ bool code128_symbol_values(int symbology, const char* text, Code128Values& value
   Code128Positions positions;
   plan_code128_positions(text, symbology == SYMBOLOGY_CODE128B, OddFirstCodeC::last_digit_to_next_block, positions);
   if (code128_length_estimate(positions) > MAX_LENGTH_ESTIMATE) return false;
+  bool fnc1_first = symbology == SYMBOLOGY_EAN128 || symbology == SYMBOLOGY_NVE18;
+  return code128_planned_values(text, positions, fnc1_first, values);
+}
 
+bool code128_planned_values(const char* text, const Code128Positions& positions, bool fnc1_first,
+                            Code128Values& values) {
   CodeMode in_force = start_set(positions);
   values = Code128Values{};
   values.push(start_of(in_force));
-  if (symbology == SYMBOLOGY_EAN128 || symbology == SYMBOLOGY_NVE18) values.push(CODE128_FNC1);
+  if (fnc1_first) values.push(CODE128_FNC1);
   for (int i = 0; i < positions.length;) i = emit_code128_position(text, positions, i, in_force, values);
   values.push(check_value(values));
   return !values.overflow && values.count <= ROW_SYMBOLS;

@@ -11,6 +11,12 @@
 // its length estimate is above 80, or its symbols would not fit one row.
 bool code128_symbol_values(int symbology, const char* text, Code128Values& values);
 
+// The symbol values of planned text from the start symbol to the check
+// symbol, with FNC1 after the start when fnc1_first. False when they would
+// not fit one row.
+bool code128_planned_values(const char* text, const Code128Positions& positions, bool fnc1_first,
+                            Code128Values& values);
+
 // Appends one row. NVE-18 writes its 20 digits into data_text; the other
 // symbologies leave the text as it is.
 int encode_code128(BarcodeSymbol& symbol, char* data);

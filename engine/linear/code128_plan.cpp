@@ -240,6 +240,10 @@ void Code128Values::push(int v) {
 int emit_code128_position(const char* text, const Code128Positions& positions, int index,
                           CodeMode& in_force, Code128Values& values) {
   CodeMode mode = positions.set[index];
+  if (mode == CodeMode::fnc1) {
+    values.push(CODE128_FNC1);
+    return index + 1;
+  }
   bool latched = positions.extended[index] == Extended::latched;
   bool previous_latched = index > 0 && positions.extended[index - 1] == Extended::latched;
   unsigned char c = static_cast<unsigned char>(text[index]);

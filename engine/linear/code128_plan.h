@@ -49,6 +49,9 @@ enum class CodeMode {
   set_c,
   shift_a,
   shift_b,
+  // An FNC1 inside GS1 data: a symbol of every code set, taken without a
+  // latch. Only plans of GS1-128 hold it.
+  fnc1,
 };
 
 struct CodeSetBlock {
@@ -128,8 +131,9 @@ struct Code128Values {
 };
 
 // Emits the symbols of the position at index (closing or opening FNC4 pairs,
-// latch, FNC4, SHIFT, the character's value) with in_force the code set in
-// force (set A, B or C), which it updates. Returns the index of the next
-// position: two further on for a set C digit pair.
+// latch, FNC4, SHIFT, the character's value; FNC1 alone for an fnc1
+// position) with in_force the code set in force (set A, B or C), which it
+// updates. Returns the index of the next position: two further on for a set
+// C digit pair.
 int emit_code128_position(const char* text, const Code128Positions& positions, int index,
                           CodeMode& in_force, Code128Values& values);

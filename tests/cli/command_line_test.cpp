@@ -89,7 +89,6 @@ TEST_F(CommandLine, RefusalsInTheUsersWords) {
       {{"encode", "--symbology", "107", "-d", "1", out}, 2, "", "--symbology 107: no symbology has this number"},
       {{"encode", "-s", "code-129", "-d", "1", out}, 2, "", "-s code-129: no symbology has this name"},
       {{"encode", "-s", "27", "-d", "1", out}, 2, "", "-s 27: UPCD1 not supported"},
-      {{"encode", "-s", "57", "-d", "1", out}, 2, "", "-s 57: this number draws no barcode"},
       {{"encode", "-s", "20", "-d", "1", "--whitespace", "-5", out}, 2, "", "--whitespace: '-5' is negative"},
       {{"encode", "-s", "20", "-d", "1", "--border", "-1", out}, 2, "", "--border: '-1' is negative"},
       {{"encode", "-s", "20", "-d", "1", "--char-size", "-14", out}, 2, "", "--char-size: '-14' is negative"},

@@ -73,8 +73,7 @@ TEST(ModulesCommand, ExactOutput) {
       {{"modules", "--data-hex", "313233"},
        header(0, 1, "123-4", "", 54, 1) + "101100101101011010010110110010101011010101101101011001\n", 0},
       {{"modules", "--data", "abc"}, header(13, 1, "abc", "error: invalid characters in data", 0, 0), 1},
-      {{"modules", "--symbology", "55", "--data", "1"}, header(8, 55, "1", "error: symbology not supported", 0, 0), 1},
-      {{"modules", "--symbology", "57", "--data", "1"}, header(0, 57, "1", "", 0, 0), 0},
+      {{"modules", "--symbology", "27", "--data", "1"}, header(8, 27, "1", "error: UPCD1 not supported", 0, 0), 1},
       // The data is kept whole; the linear encoders refuse what has no
       // Windows-1252 form of 99 characters.
       {{"modules", "--data", "\xE4\xB8\xAD"},

@@ -295,12 +295,6 @@ TEST_F(EncodeServiceTest, AFailedEncodingWritesNothingAndKeepsTheOldFile) {
   std::vector<unsigned char> bytes = file_bytes(path("old.png"));
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "the old picture");
 
-  service_->put_Symbology(57);
-  set_text(&IEncodeService::put_CodedText, "123");
-  EXPECT_EQ(encode("maxicode.png"), 0);
-  EXPECT_EQ(error_text(), "error: Maxicode cannot be displayed in a PNG file");
-  EXPECT_FALSE(std::filesystem::exists(path("maxicode.png")));
-
   service_->put_Symbology(27);
   EXPECT_EQ(encode("refused.png"), 0);
   EXPECT_EQ(error_text(), "error: UPCD1 not supported");

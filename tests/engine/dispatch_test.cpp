@@ -23,8 +23,6 @@ BarcodeSymbol symbol_with(int symbology, const char* data) {
 
 TEST(NormaliseSymbology, NumberTable) {
   constexpr const char* out_of_range = "warning: Symbology out of range, using Code 128";
-  constexpr const char* rss = "warning: RSS not supported, using Code 128";
-  constexpr const char* no_encoder = "error: symbology not supported";
   struct Case {
     int requested;
     int encoded;
@@ -50,8 +48,8 @@ TEST(NormaliseSymbology, NumberTable) {
       {24, 25, "warning: Code 49 not supported, using Code 93", RESULT_WARNING},
       {62, 25, nullptr, RESULT_OK},
       {27, 27, "error: UPCD1 not supported", RESULT_UNSUPPORTED},
-      {29, 20, rss, RESULT_WARNING},
-      {31, 20, rss, RESULT_WARNING},
+      {29, 29, nullptr, RESULT_OK},
+      {31, 31, nullptr, RESULT_OK},
       {38, 37, nullptr, RESULT_OK},
       {39, 37, nullptr, RESULT_OK},
       {41, 40, nullptr, RESULT_OK},
@@ -59,12 +57,12 @@ TEST(NormaliseSymbology, NumberTable) {
       {46, 86, nullptr, RESULT_OK},
       {48, 75, nullptr, RESULT_OK},
       {54, 20, "warning: General Parcel not supported, using Code 128", RESULT_WARNING},
-      {55, 55, no_encoder, RESULT_UNSUPPORTED},
-      {56, 56, no_encoder, RESULT_UNSUPPORTED},
+      {55, 55, nullptr, RESULT_OK},
+      {56, 56, nullptr, RESULT_OK},
       {57, 57, nullptr, RESULT_OK},
-      {58, 58, no_encoder, RESULT_UNSUPPORTED},
-      {71, 71, no_encoder, RESULT_UNSUPPORTED},
-      {84, 84, no_encoder, RESULT_UNSUPPORTED},
+      {58, 58, nullptr, RESULT_OK},
+      {71, 71, nullptr, RESULT_OK},
+      {84, 84, nullptr, RESULT_OK},
       {64, 63, nullptr, RESULT_OK},
       {65, 63, nullptr, RESULT_OK},
       {66, 66, nullptr, RESULT_OK},
@@ -72,8 +70,8 @@ TEST(NormaliseSymbology, NumberTable) {
       {74, 74, "error: Codablock F not supported", RESULT_UNSUPPORTED},
       {76, 76, "error: Japanese Postal Code not supported", RESULT_UNSUPPORTED},
       {77, 77, "error: Korean Postal Code not supported", RESULT_UNSUPPORTED},
-      {78, 78, "error: RSS not supported", RESULT_UNSUPPORTED},
-      {81, 81, "error: RSS not supported", RESULT_UNSUPPORTED},
+      {78, 78, nullptr, RESULT_OK},
+      {81, 81, nullptr, RESULT_OK},
       {83, 82, nullptr, RESULT_OK},
       {86, 86, nullptr, RESULT_OK},
       {87, 20, "warning: Symbology out of range, using Code 128\n", RESULT_WARNING},
@@ -106,9 +104,8 @@ TEST(EncodeSymbol, EncoderFailureIsReturned) {
   EXPECT_STREQ(symbol.error_text, "error: invalid characters in data");
 }
 
-// 55, 56, 58, 71 and 84 have no encoder and report it rather than success.
 TEST(EncodeSymbol, RefusedNumbersKeepEarlierRows) {
-  for (int number : {27, 55, 56, 58, 71, 73, 74, 76, 77, 78, 84}) {
+  for (int number : {27, 73, 74, 76, 77}) {
     BarcodeSymbol symbol = symbol_with(1, "12");
     ASSERT_EQ(encode_symbol(symbol, symbol.data_text), RESULT_OK);
     BarcodeSymbol before = symbol;
@@ -122,11 +119,21 @@ TEST(EncodeSymbol, RefusedNumbersKeepEarlierRows) {
   }
 }
 
-TEST(EncodeSymbol, SymbologyWithoutEncoderSucceedsWithNothing) {
-  BarcodeSymbol symbol = symbol_with(SYMBOLOGY_WITHOUT_ENCODER, "123");
-  EXPECT_EQ(encode_symbol(symbol, symbol.data_text), RESULT_OK);
-  EXPECT_EQ(symbol.row_count, 0);
-  EXPECT_STREQ(symbol.error_text, earlier_message);
+// Numbers from 120 up are Tresslin's own where the table names them; the
+// others from 107 up stay Code 128 with a warning.
+TEST(EncodeSymbol, OwnNumbersFrom120AreEncodedAsThemselves) {
+  struct Case {
+    int requested;
+    int encoded_as;
+    int result;
+  } cases[] = {{107, 20, RESULT_WARNING}, {119, 20, RESULT_WARNING}, {120, 120, RESULT_OK},
+               {121, 121, RESULT_OK},     {122, 122, RESULT_OK},     {123, 20, RESULT_WARNING},
+               {30000, 20, RESULT_WARNING}};
+  for (const Case& c : cases) {
+    BarcodeSymbol symbol = symbol_with(c.requested, "1");
+    EXPECT_EQ(normalise_symbology(symbol), c.result) << c.requested;
+    EXPECT_EQ(symbol.symbology, c.encoded_as) << c.requested;
+  }
 }
 
 TEST(EncodeSymbol, ForcedLayoutSettingsStay) {
@@ -153,17 +160,16 @@ TEST(EncodeSymbol, ForcedLayoutSettingsStay) {
 }
 
 // Every number is either refused by the number table with its own message or
-// reaches an encoder (or is the one number accepted without one).
+// reaches an encoder.
 TEST(EncodeSymbol, EveryNumberIsEncodedOrRefusedWithItsOwnMessage) {
-  for (int number = -5; number <= 110; ++number) {
+  for (int number = -5; number <= 130; ++number) {
     BarcodeSymbol symbol = symbol_with(number, "");
     int normalised = normalise_symbology(symbol);
     if (is_error(normalised)) {
       EXPECT_EQ(normalised, RESULT_UNSUPPORTED) << number;
       EXPECT_STRNE(symbol.error_text, earlier_message) << number;
     } else {
-      EXPECT_TRUE(find_symbology(symbol.symbology) != nullptr || symbol.symbology == SYMBOLOGY_WITHOUT_ENCODER)
-          << number;
+      EXPECT_TRUE(find_symbology(symbol.symbology) != nullptr) << number;
     }
     // An encoder that refuses the empty text says so in its own words.
     symbol = symbol_with(number, "");

@@ -13,11 +13,11 @@
 namespace {
 
 TEST(SymbologyTable, EveryEncodedNumberHasOneRowInOrder) {
-  for (int number = 1; number <= 106; ++number) {
+  for (int number = 1; number <= 130; ++number) {
     BarcodeSymbol symbol{};
     symbol.symbology = number;
     int result = normalise_symbology(symbol);
-    bool encoded_as_itself = !is_error(result) && symbol.symbology == number && number != SYMBOLOGY_WITHOUT_ENCODER;
+    bool encoded_as_itself = !is_error(result) && symbol.symbology == number;
     const Symbology* entry = find_symbology(number);
     EXPECT_EQ(entry != nullptr, encoded_as_itself) << number;
     if (entry != nullptr) {

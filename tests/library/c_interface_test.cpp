@@ -136,7 +136,6 @@ TEST(CInterface, RefusesBadOptionsWithAMessageAndNoPicture) {
       {"wider than the property", SYMBOLOGY_CODE128, "A", 40000, TRESSLIN_PNG, TRESSLIN_ERROR_ARGUMENT,
        "error: quiet_zone is out of range (-32768 to 32767)"},
       {"data the symbology cannot hold", SYMBOLOGY_EAN13, "ABC", 20, TRESSLIN_GIF, TRESSLIN_ERROR_ENCODE, nullptr},
-      {"symbology without encoder", 57, "A", 20, TRESSLIN_BMP, TRESSLIN_ERROR_ENCODE, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <climits>
 
 #include "engine/dispatch.h"
@@ -153,12 +155,21 @@ TEST_F(Renderer, FixedRowHeightsSetThePictureHeight) {
   }
 }
 
-TEST_F(Renderer, MaxicodeIsRefused) {
-  std::strcpy(symbol.data_text, "123");
-  render_symbol(symbol);
+// MaxiCode: 30 hexagon columns and a quiet module around them at the
+// module width's pixels per column; the bullseye's light centre and its
+// rings.
+TEST_F(Renderer, MaxiCodeIsDrawnAsHexagons) {
   symbol.symbology = 57;
-  EXPECT_EQ(render_symbol(symbol), nullptr);
-  EXPECT_STREQ(symbol.error_text, "error: Maxicode cannot be displayed in a PNG file");
+  set_symbol_data(symbol, "MaxiCode", false);
+  symbol.module_width = 10;
+  Picture p = read_picture(render_symbol(symbol));
+  ASSERT_EQ(p.width, 10 * (30 + 2));
+  const int centre_x = 10 + 145;  // row 16, column 14, an even row: (14 + 0.5) columns
+  const int centre_y = 10 + static_cast<int>(10 / std::sqrt(3.0) + 16 * 10 * std::sqrt(3.0) / 2);
+  EXPECT_EQ(p.at(centre_x, centre_y), WHITE);
+  EXPECT_EQ(p.at(centre_x + 8, centre_y), BLACK);   // 0.8 modules out: the first dark ring
+  EXPECT_EQ(p.at(centre_x + 15, centre_y), WHITE);  // 1.5: light
+  EXPECT_EQ(p.at(centre_x, centre_y + 22), BLACK);  // 2.2: the second dark ring
 }
 
 TEST_F(Renderer, AnEmptyRecordPaintsItsFrameWithoutRows) {

@@ -1,5 +1,5 @@
-// Test support for the 2D encoders: a module grid drawn as a binary PGM
-// picture, and what ZXingReader reads from a picture.
+// Test support for the 2D and stacked encoders: a module grid drawn as a
+// binary PGM picture, and what ZXingReader and zbarimg read from a picture.
 #pragma once
 
 #include <cstdio>
@@ -57,4 +57,18 @@ inline ZxingRead zxing_read(const std::string& path, const std::string& argument
     for (std::string pair; words >> pair;) read.bytes += static_cast<char>(std::stoi(pair, nullptr, 16));
   }
   return read;
+}
+
+// Runs zbarimg on the picture with only the symbology of zbar's name (e.g.
+// "databar-exp") enabled, and returns the data of what it read, without the
+// trailing newline: FNC1 separators of GS1 data come as GS (0x1D).
+inline std::string zbar_read(const std::string& path, const std::string& symbology) {
+  std::string text;
+  std::string command = "zbarimg --raw -q --nodbus -Sdisable -S" + symbology + ".enable '" + path + "' 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return text;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) text.append(buffer, n);
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
 }

@@ -1,0 +1,126 @@
+#include "render/hexagon_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/matrix/maxicode/maxicode_map.h"
+
+namespace {
+
+constexpr double SQRT_3 = std::numbers::sqrt3;
+
+// The bullseye's circles in module widths (column steps), from ISO/IEC
+// 16023's figure of the finder's nominal dimensions: a light centre of
+// radius 0.51, then rings 0.67 to 0.68 wide, alternately dark and light,
+// out to 3.87.
+constexpr std::array<double, BULLSEYE_RADII> BULLSEYE_RADII_IN_MODULES = {0.51, 1.18, 1.86, 2.53, 3.20, 3.87};
+
+// The nearest module not under the bullseye is centred 5 module widths from
+// its centre (see maxicode_map.cpp); its hexagon reaches 1 / sqrt(3) nearer.
+static_assert(BULLSEYE_RADII_IN_MODULES.back() + 1 / SQRT_3 < 5);
+
+// The pixels whose centres (x + 0.5) lie beyond, at or beyond, before, or
+// at or before a coordinate.
+int first_after(double x) { return static_cast<int>(std::floor(x - 0.5)) + 1; }
+int first_from(double x) { return static_cast<int>(std::ceil(x - 0.5)); }
+int last_before(double x) { return static_cast<int>(std::ceil(x - 0.5)) - 1; }
+int last_up_to(double x) { return static_cast<int>(std::floor(x - 0.5)); }
+
+void add_run(std::vector<PixelRun>& runs, int row, int first, int last) {
+  if (first <= last) runs.push_back({row, first, last});
+}
+
+// The half-width of a circle of radius r at height dy from its centre; 0
+// when the row misses it.
+double half_chord(double r, double dy) { return dy < r ? std::sqrt(r * r - dy * dy) : 0; }
+
+}  // namespace
+
+std::string hexagon_picture(const ModuleGrid& grid, int column_step, HexagonPicture& out) {
+  if (column_step < MIN_HEXAGON_COLUMN_STEP || column_step > MAX_HEXAGON_COLUMN_STEP)
+    return "error: the MaxiCode hexagon column step must be 3 to 1000 pixels";
+  if (grid.rows.size() != MAXI_ROWS || grid.width != MAXI_COLUMNS)
+    return "error: a MaxiCode picture needs 33 rows of 30 modules";
+
+  HexagonPicture picture;
+  picture.column_step = column_step;
+  picture.row_step = column_step * SQRT_3 / 2;
+  picture.radius = column_step / SQRT_3;
+  picture.width = MAXI_COLUMNS * column_step;
+  picture.height = static_cast<int>(std::ceil(2 * picture.radius + (MAXI_ROWS - 1) * picture.row_step));
+
+  auto centre_of = [&](int row, int column) {
+    return PixelPoint{(column + 0.5 + 0.5 * (row % 2)) * column_step, picture.radius + row * picture.row_step};
+  };
+  for (int row = 0; row < MAXI_ROWS; ++row)
+    for (int column = 0; column < static_cast<int>(grid.rows[row].size()); ++column)
+      if (grid.rows[row][column] == '1') picture.dark_centres.push_back(centre_of(row, column));
+  picture.bullseye_centre = centre_of(MAXI_BULLSEYE_ROW, MAXI_BULLSEYE_COLUMN);
+  for (int k = 0; k < BULLSEYE_RADII; ++k) picture.bullseye_radii[k] = BULLSEYE_RADII_IN_MODULES[k] * column_step;
+  out = std::move(picture);
+  return {};
+}
+
+std::array<PixelPoint, HEXAGON_VERTICES> hexagon_vertices(PixelPoint centre, double column_step) {
+  const double radius = column_step / SQRT_3;
+  const double half_width = column_step / 2;
+  return {{{centre.x, centre.y - radius},
+           {centre.x + half_width, centre.y - radius / 2},
+           {centre.x + half_width, centre.y + radius / 2},
+           {centre.x, centre.y + radius},
+           {centre.x - half_width, centre.y + radius / 2},
+           {centre.x - half_width, centre.y - radius / 2}}};
+}
+
+// Each pixel row meets the hexagon in a span whose half-width is half the
+// column step across the flat sides and narrows to 0 at the vertices.
+std::vector<PixelRun> hexagon_runs(PixelPoint centre, double column_step) {
+  const double radius = column_step / SQRT_3;
+  std::vector<PixelRun> runs;
+  for (int row = first_after(centre.y - radius); row <= last_before(centre.y + radius); ++row) {
+    const double dy = std::abs(row + 0.5 - centre.y);
+    const double half_width = dy <= radius / 2 ? column_step / 2 : column_step * (radius - dy) / radius;
+    add_run(runs, row, first_from(centre.x - half_width), last_before(centre.x + half_width));
+  }
+  return runs;
+}
+
+std::vector<PixelRun> ring_runs(PixelPoint centre, double inner_radius, double outer_radius) {
+  std::vector<PixelRun> runs;
+  for (int row = first_after(centre.y - outer_radius); row <= last_before(centre.y + outer_radius); ++row) {
+    const double dy = std::abs(row + 0.5 - centre.y);
+    const double outer = half_chord(outer_radius, dy);
+    if (dy >= inner_radius) {
+      add_run(runs, row, first_after(centre.x - outer), last_before(centre.x + outer));
+      continue;
+    }
+    const double inner = half_chord(inner_radius, dy);
+    add_run(runs, row, first_after(centre.x - outer), last_up_to(centre.x - inner));
+    add_run(runs, row, first_from(centre.x + inner), last_before(centre.x + outer));
+  }
+  return runs;
+}
+
+std::vector<PixelRun> picture_runs(const HexagonPicture& picture) {
+  std::vector<PixelRun> runs;
+  for (const PixelPoint& centre : picture.dark_centres) {
+    std::vector<PixelRun> hexagon = hexagon_runs(centre, picture.column_step);
+    runs.insert(runs.end(), hexagon.begin(), hexagon.end());
+  }
+  for (int k = 0; k < BULLSEYE_RADII; k += 2) {
+    std::vector<PixelRun> ring =
+        ring_runs(picture.bullseye_centre, picture.bullseye_radii[k], picture.bullseye_radii[k + 1]);
+    runs.insert(runs.end(), ring.begin(), ring.end());
+  }
+  std::sort(runs.begin(), runs.end(),
+            [](const PixelRun& a, const PixelRun& b) { return a.row != b.row ? a.row < b.row : a.first < b.first; });
+  std::vector<PixelRun> merged;
+  for (const PixelRun& run : runs) {
+    if (!merged.empty() && merged.back().row == run.row && run.first <= merged.back().last + 1)
+      merged.back().last = std::max(merged.back().last, run.last);
+    else
+      merged.push_back(run);
+  }
+  return merged;
+}

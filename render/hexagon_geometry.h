@@ -1,0 +1,65 @@
+// The picture of a MaxiCode symbol as plain shapes in pixel coordinates
+// (origin at the top left, y downwards): a pointy-top hexagon for each dark
+// module and the bullseye's three dark rings; and the horizontal runs of
+// pixels that fill those shapes, for painters of raster pictures.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/matrix/module_grid.h"
+
+constexpr int MIN_HEXAGON_COLUMN_STEP = 3;
+constexpr int MAX_HEXAGON_COLUMN_STEP = 1000;
+constexpr int HEXAGON_VERTICES = 6;
+constexpr int BULLSEYE_RADII = 6;
+
+struct PixelPoint {
+  double x = 0;
+  double y = 0;
+};
+
+// Pixels first to last (both filled) of one pixel row.
+struct PixelRun {
+  int row = 0;
+  int first = 0;
+  int last = 0;
+
+  bool operator==(const PixelRun&) const = default;
+};
+
+struct HexagonPicture {
+  int width = 0;                         // pixels: 30 column steps
+  int height = 0;                        // pixels: two radii and 32 row steps, rounded up
+  double column_step = 0;                // between neighbours in a row: a hexagon's width across its flat sides
+  double row_step = 0;                   // between rows: column_step x sqrt(3) / 2
+  double radius = 0;                     // from a hexagon's centre to its vertices: column_step / sqrt(3)
+  std::vector<PixelPoint> dark_centres;  // the centres of the dark hexagons, top row first
+  PixelPoint bullseye_centre;
+  // The bullseye's circles, innermost first: dark from the 1st to the 2nd,
+  // the 3rd to the 4th and the 5th to the 6th.
+  std::array<double, BULLSEYE_RADII> bullseye_radii{};
+};
+
+// The picture of a MaxiCode grid (33 rows of 30 modules, odd rows offset
+// half a module right) at column_step pixels (3 to 1000) between the
+// centres of neighbouring hexagons. An empty string on success, else an
+// "error: ..." message.
+std::string hexagon_picture(const ModuleGrid& grid, int column_step, HexagonPicture& out);
+
+// A hexagon's vertices clockwise from the top.
+std::array<PixelPoint, HEXAGON_VERTICES> hexagon_vertices(PixelPoint centre, double column_step);
+
+// Scan conversion: a pixel is filled when its centre lies inside the shape.
+// A centre on a hexagon's side belongs to the hexagon on the side's right,
+// so that neighbouring hexagons share no pixel and leave none out between
+// them.
+std::vector<PixelRun> hexagon_runs(PixelPoint centre, double column_step);
+// The pixels whose centres lie at inner_radius or more and less than
+// outer_radius from the centre (inner_radius 0 for a disc).
+std::vector<PixelRun> ring_runs(PixelPoint centre, double inner_radius, double outer_radius);
+
+// Every dark pixel of the picture: the hexagons and the rings, in runs
+// ordered by row and then by first pixel, touching runs merged.
+std::vector<PixelRun> picture_runs(const HexagonPicture& picture);

@@ -1,19 +1,25 @@
 // The batch road of tresslin encode. Every line is read into the options of
 // the command line (a column overrides the option it is named after) and
 // goes through the same checks and the same writer as a single picture.
+// The lines are read and their outputs planned in order; the pictures are
+// then made and written by --jobs threads at once, each on its own record,
+// and the warnings and failures reported in the order of the lines.
 #include "cli/batch_run.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "cli/com_host.h"
+#include "cli/component_api.h"
 #include "cli/csv_table.h"
 #include "cli/encode_options.h"
 #include "cli/encode_request.h"
 #include "cli/label_writer.h"
+#include "cli/option_values.h"
 #include "cli/output_target.h"
 #include "cli/progress_meter.h"
 #include "cli/whole_file.h"
@@ -22,7 +28,7 @@ namespace {
 
 constexpr std::size_t MAX_DATA_IN_NAME = 64;
 // Options that shape the run, not one label, and are no columns.
-constexpr const char* RUN_OPTIONS[] = {"batch", "output-template", "module"};
+constexpr const char* RUN_OPTIONS[] = {"batch", "output-template", "module", "jobs"};
 
 struct Column {
   std::string name;          // "output", or the long name of an encode option
@@ -116,61 +122,126 @@ std::string line_options(const CsvRecord& record, const std::vector<Column>& col
   return {};
 }
 
+// One line of the batch: its request and target once planned, or why it
+// cannot be written; then what writing it gave.
+struct BatchLabel {
+  std::size_t line = 0;
+  EncodeRequest request;
+  OutputTarget target;
+  std::string problem;  // planning failed
+  LabelResult result;
+};
+
 class BatchRun {
  public:
-  BatchRun(const ParsedOptions& base, LabelWriter& writer) : base_(base), writer_(writer) {}
+  explicit BatchRun(const ParsedOptions& base) : base_(base) {}
 
-  void label(const CsvRecord& record, const std::vector<Column>& columns, std::size_t number) {
-    ParsedOptions options = base_;
-    std::string output;
-    if (std::string error = line_options(record, columns, options, output); !error.empty())
-      return fail(record.line, error);
-    EncodeRequest request;
-    std::vector<std::string> warnings;
-    RequestProblem problem = read_encode_request(options, request, warnings);
-    if (!problem.empty()) return fail(record.line, problem.message);
-    const OptionValue* pattern = base_.find("output-template");
-    if (output.empty() && pattern == nullptr)
-      return fail(record.line, "no output name: give an output column or --output-template");
-    if (output.empty()) output = expand_template(pattern->value, number, request.data);
-    OutputTarget target;
-    if (UsageError error = plan_output(output, options.find("format"), target); !error.empty())
-      return fail(record.line, error);
-    // A second picture under one name would replace the first one unseen.
-    auto [earlier, first_time] = written_by_.emplace(target.path, record.line);
-    if (!first_time && !target.staged)
-      return fail(record.line, target.path + " was already written by line " + std::to_string(earlier->second));
-    LabelResult result = writer_.write(request, target);
-    if (!result.written) {
-      if (first_time) written_by_.erase(earlier);
-      return fail(record.line, result.message);
-    }
-    ++written_;
-    if (!result.message.empty()) warnings.push_back(result.message.substr(result.message.find(' ') + 1));
-    for (const std::string& warning : warnings) notes_.push_back({record.line, "warning: " + warning});
+  void plan(const CsvRecord& record, const std::vector<Column>& columns, std::size_t number) {
+    BatchLabel& label = labels_.emplace_back();
+    label.line = record.line;
+    label.problem = plan_label(record, columns, number, label);
   }
 
-  int report(const Command& command, std::size_t labels, double seconds) const {
-    for (const Note& note : notes_)
-      std::fprintf(stderr, "tresslin %s: line %zu: %s\n", command.name, note.line, note.text.c_str());
-    std::fprintf(stderr, "tresslin %s: %zu of %zu labels written in %.1f s, %zu failed\n", command.name, written_,
-                 labels, seconds, failed_);
-    return failed_ == 0 ? 0 : 1;
+  bool writes_in_place() const {
+    for (const BatchLabel& label : labels_)
+      if (label.problem.empty() && in_place(label.target)) return true;
+    return false;
+  }
+
+  // Makes and writes every planned label on `jobs` threads, this one among
+  // them, which also shows the progress.
+  void write(const ComponentApi& api, unsigned jobs, ProgressMeter& meter) {
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
+    auto write_next = [&] {
+      std::size_t i = next++;
+      if (i >= labels_.size()) return false;
+      BatchLabel& label = labels_[i];
+      if (label.problem.empty()) label.result = write_label(api, label.request, label.target);
+      ++done;
+      return true;
+    };
+    std::vector<std::thread> threads;
+    for (unsigned k = 1; k < jobs; ++k)
+      threads.emplace_back([&] {
+        while (write_next()) {
+        }
+      });
+    while (write_next()) meter.advance(done);
+    for (std::thread& thread : threads) thread.join();
+    meter.advance(done);
+  }
+
+  int report(const Command& command, double seconds) const {
+    std::size_t written = 0, failed = 0;
+    for (const BatchLabel& label : labels_) {
+      if (!label.problem.empty()) {
+        ++failed;
+        note(command, label.line, label.problem);
+      } else if (!label.result.written) {
+        ++failed;
+        note(command, label.line, label.result.message);
+      } else {
+        ++written;
+        for_each_line(label.result.message, [&](const std::string& warning) { note(command, label.line, warning); });
+      }
+    }
+    std::fprintf(stderr, "tresslin %s: %zu of %zu labels written in %.1f s, %zu failed\n", command.name, written,
+                 labels_.size(), seconds, failed);
+    return failed == 0 ? 0 : 1;
   }
 
  private:
-  void fail(std::size_t line, const std::string& reason) {
-    ++failed_;
-    notes_.push_back({line, reason});
+  std::string plan_label(const CsvRecord& record, const std::vector<Column>& columns, std::size_t number,
+                         BatchLabel& label) {
+    ParsedOptions options = base_;
+    std::string output;
+    if (std::string error = line_options(record, columns, options, output); !error.empty()) return error;
+    if (RequestProblem problem = read_encode_request(options, label.request); !problem.empty()) return problem.message;
+    const OptionValue* pattern = base_.find("output-template");
+    if (output.empty() && pattern == nullptr) return "no output name: give an output column or --output-template";
+    if (output.empty()) output = expand_template(pattern->value, number, label.request.data);
+    if (UsageError error = plan_output(output, options.find("format"), label.target); !error.empty()) return error;
+    // A second picture under one name would replace the first one unseen.
+    auto [earlier, first_time] = written_by_.emplace(label.target.path, record.line);
+    if (!first_time && !in_place(label.target))
+      return label.target.path + " was already written by line " + std::to_string(earlier->second);
+    return {};
+  }
+
+  // Standard output and devices are written in place, one label after another.
+  static bool in_place(const OutputTarget& target) { return written_in_place(target); }
+
+  static void for_each_line(const std::string& text, auto&& use) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      use(text.substr(start, end - start));
+      start = end + 1;
+    }
+  }
+
+  static void note(const Command& command, std::size_t line, const std::string& text) {
+    std::fprintf(stderr, "tresslin %s: line %zu: %s\n", command.name, line, text.c_str());
   }
 
   const ParsedOptions& base_;
-  LabelWriter& writer_;
-  std::vector<Note> notes_;
+  std::vector<BatchLabel> labels_;
   std::map<std::string, std::size_t> written_by_;  // output path, line
-  std::size_t written_ = 0;
-  std::size_t failed_ = 0;
 };
+
+// --jobs: threads making labels, 1 or more; the processors by default.
+UsageError jobs_of(const ParsedOptions& options, unsigned& jobs) {
+  jobs = std::max(1u, std::thread::hardware_concurrency());
+  const OptionValue* option = options.find("jobs");
+  if (option == nullptr) return {};
+  int parsed = 0;
+  if (UsageError error = parse_int32(option->value.c_str(), parsed); !error.empty()) return option->spelling + ": " + error;
+  if (parsed < 1 || parsed > 256) return option->spelling + ": '" + option->value + "' is out of range 1 to 256";
+  jobs = static_cast<unsigned>(parsed);
+  return {};
+}
 
 }  // namespace
 
@@ -191,17 +262,15 @@ int run_batch(const Command& command, const ParsedOptions& options) {
   if (!options.has("symbology") && !symbology_column)
     return usage_error(command, "-s is required: give a symbology, or name a symbology column in a header line");
 
+  unsigned jobs = 1;
+  if (UsageError error = jobs_of(options, jobs); !error.empty()) return usage_error(command, error);
   std::string error;
   const OptionValue* module = options.find("module");
-  IEncodeService* object = create_encode_service(module != nullptr ? module->value : "", error);
-  if (object == nullptr) return failure(command, error);
-  LabelWriter writer(object);
-  BatchRun run(options, writer);
-  std::size_t labels = records.size() - first;
-  ProgressMeter meter(labels);
-  for (std::size_t i = first; i < records.size(); ++i) {
-    run.label(records[i], columns, i - first + 1);
-    meter.advance(i - first + 1);
-  }
-  return run.report(command, labels, meter.finish());
+  const ComponentApi* api = component_api(module != nullptr ? module->value : "", error);
+  if (api == nullptr) return failure(command, error);
+  BatchRun run(options);
+  for (std::size_t i = first; i < records.size(); ++i) run.plan(records[i], columns, i - first + 1);
+  ProgressMeter meter(records.size() - first);
+  run.write(*api, run.writes_in_place() ? 1 : jobs, meter);
+  return run.report(command, meter.finish());
 }

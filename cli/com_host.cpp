@@ -26,39 +26,6 @@ constexpr DescribedCode DESCRIBED_CODES[] = {
     {HRESULT_FROM_WIN32(ERROR_BADDB), "the registry file is malformed"},
 };
 
-// The object made by a class factory, which is released.
-IEncodeService* instance_of(IClassFactory* factory, std::string& error) {
-  IEncodeService* object = nullptr;
-  HRESULT hr = factory->CreateInstance(nullptr, IID_IEncodeService, reinterpret_cast<void**>(&object));
-  factory->Release();
-  if (FAILED(hr)) error = "EncodeService cannot be created: " + hresult_text(hr);
-  return object;
-}
-
-IEncodeService* from_module(const std::string& path, std::string& error) {
-  IClassFactory* factory = nullptr;
-  HRESULT hr = get_class_object_from_module(path, CLSID_EncodeService, IID_IClassFactory,
-                                            reinterpret_cast<void**>(&factory));
-  if (FAILED(hr)) {
-    std::string reason = module_load_error();
-    error = path + ": " + (reason.empty() ? hresult_text(hr) : reason);
-    return nullptr;
-  }
-  return instance_of(factory, error);
-}
-
-// The component this program carries: the same code as the module it is
-// installed with, without loading and relocating a second copy.
-IEncodeService* built_in(std::string& error) {
-  IClassFactory* factory = nullptr;
-  HRESULT hr = DllGetClassObject(CLSID_EncodeService, IID_IClassFactory, reinterpret_cast<void**>(&factory));
-  if (FAILED(hr)) {
-    error = "EncodeService cannot be created: " + hresult_text(hr);
-    return nullptr;
-  }
-  return instance_of(factory, error);
-}
-
 }  // namespace
 
 std::filesystem::path program_folder() {
@@ -79,28 +46,13 @@ std::string installed_module_path() {
   return TRESSLIN_MODULE_NAME;
 }
 
-IEncodeService* create_encode_service(const std::string& module_path, std::string& error) {
-  if (!module_path.empty()) return from_module(module_path, error);
+std::optional<std::string> registered_module_path() {
   CLSID clsid;
-  if (SUCCEEDED(CLSIDFromProgID(PROG_ID, &clsid))) {
-    IEncodeService* object = nullptr;
-    HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IEncodeService,
-                                  reinterpret_cast<void**>(&object));
-    if (SUCCEEDED(hr)) return object;
-    if (hr != REGDB_E_CLASSNOTREG) {
-      std::string reason = module_load_error();
-      error = "Tresslin.EncodeService (registered in " + registry_file_path() +
-              ") cannot be created: " + (reason.empty() ? hresult_text(hr) : reason);
-      return nullptr;
-    }
-  }
-  return built_in(error);
+  if (FAILED(CLSIDFromProgID(PROG_ID, &clsid))) return std::nullopt;
+  return registered_server_path(clsid);
 }
 
-bool encode_service_is_registered() {
-  CLSID clsid;
-  return SUCCEEDED(CLSIDFromProgID(PROG_ID, &clsid)) && registered_server_path(clsid);
-}
+bool encode_service_is_registered() { return registered_module_path().has_value(); }
 
 std::string hresult_text(HRESULT hr) {
   char code[16];

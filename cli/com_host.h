@@ -4,9 +4,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
-#include <tresslin/iencode_service.h>
+#include <tresslin/com/hresult.h>
 
 // The folder the running program's file is in; empty when it cannot be told.
 std::filesystem::path program_folder();
@@ -16,14 +17,10 @@ std::filesystem::path program_folder();
 // when none exists.
 std::string installed_module_path();
 
-// Tresslin.EncodeService's IEncodeService: by its ProgID through the
-// registry, or, when the ProgID is not registered, the component built into
-// the program. With a module path, from that module only. Null with the
-// reason in error.
-IEncodeService* create_encode_service(const std::string& module_path, std::string& error);
+// The module the registry names for Tresslin.EncodeService, if any; the
+// commands then use that module's component instead of their own.
+std::optional<std::string> registered_module_path();
 
-// Whether the registry names a module for Tresslin.EncodeService, which
-// create_encode_service then loads.
 bool encode_service_is_registered();
 
 // "E_INVALIDARG (0x80070057)" and the like.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/batch_run.h"
-#include "cli/com_host.h"
+#include "cli/component_api.h"
 #include "cli/commands.h"
 #include "cli/encode_options.h"
 #include "cli/encode_request.h"
@@ -34,9 +34,13 @@ constexpr char DESCRIPTION[] =
     "and {data} its data made safe for a file name. Progress is shown on\n"
     "standard error, and every failed line is listed at the end.\n"
     "\n"
-    "The command creates Tresslin.EncodeService by its ProgID and drives it\n"
-    "through its IEncodeService interface, as a host program does. When the\n"
-    "ProgID is not registered, the component built into the program is used.\n";
+    "Every label is made by the component through its C interface, as a host\n"
+    "program makes it: the module registered for Tresslin.EncodeService, or\n"
+    "the one --module names, or, when none is, the component built into the\n"
+    "program. The component checks the settings strictly: it refuses what\n"
+    "would give a wrong or unreadable picture, naming the option; --lenient\n"
+    "asks for EncodeService's behaviour (numbers outside the table drawn as\n"
+    "the symbology it substitutes, with a warning; empty data drawn).\n";
 
 constexpr char FOOTER[] =
     "Text above or below the bars lies in the border; when --border is not given\n"
@@ -65,13 +69,20 @@ std::string standard_input_text() {
   return text;
 }
 
-int print_warnings(const std::vector<std::string>& warnings) {
-  for (const std::string& warning : warnings) std::fprintf(stderr, "tresslin encode: warning: %s\n", warning.c_str());
-  return 0;
+// Each line of the component's warnings.
+void print_warnings(const std::string& warnings) {
+  std::size_t start = 0;
+  while (start < warnings.size()) {
+    std::size_t end = warnings.find('\n', start);
+    if (end == std::string::npos) end = warnings.size();
+    std::fprintf(stderr, "tresslin encode: %s\n", warnings.substr(start, end - start).c_str());
+    start = end + 1;
+  }
 }
 
 int run_single(ParsedOptions options) {
   if (options.has("output-template")) return usage_error(ENCODE_COMMAND, "--output-template needs --batch");
+  if (options.has("jobs")) return usage_error(ENCODE_COMMAND, "--jobs needs --batch");
   const std::vector<std::string>& outputs = options.operands();
   if (outputs.size() != 1)
     return usage_error(ENCODE_COMMAND,
@@ -80,26 +91,22 @@ int run_single(ParsedOptions options) {
     options.set("data", {data->spelling, standard_input_text()});
 
   EncodeRequest request;
-  std::vector<std::string> warnings;
-  RequestProblem problem = read_encode_request(options, request, warnings);
-  if (!problem.empty())
+  if (RequestProblem problem = read_encode_request(options, request); !problem.empty())
     return problem.usage ? usage_error(ENCODE_COMMAND, problem.message) : failure(ENCODE_COMMAND, problem.message);
   OutputTarget target;
   if (UsageError error = plan_output(outputs[0], options.find("format"), target); !error.empty())
     return usage_error(ENCODE_COMMAND, error);
-  if (request.transparent && target.format == PictureFormat::BMP)
-    warnings.push_back("--bg transparent is ignored: BMP has no transparency");
   if (!request.scale_note.empty()) std::fprintf(stderr, "tresslin encode: %s\n", request.scale_note.c_str());
 
   std::string error;
   const OptionValue* module = options.find("module");
-  IEncodeService* object = create_encode_service(module != nullptr ? module->value : "", error);
-  if (object == nullptr) return failure(ENCODE_COMMAND, error);
-  LabelWriter writer(object);
-  LabelResult result = writer.write(request, target);
-  if (!result.written) return failure(ENCODE_COMMAND, result.message);
-  if (!result.message.empty()) warnings.push_back(result.message.substr(result.message.find(' ') + 1));
-  return print_warnings(warnings);
+  const ComponentApi* api = component_api(module != nullptr ? module->value : "", error);
+  if (api == nullptr) return failure(ENCODE_COMMAND, error);
+  LabelResult result = write_label(*api, request, target);
+  if (!result.written)
+    return result.usage ? usage_error(ENCODE_COMMAND, result.message) : failure(ENCODE_COMMAND, result.message);
+  print_warnings(result.message);
+  return 0;
 }
 
 int run(const ParsedOptions& options) {

@@ -1,31 +1,29 @@
 // What one barcode picture is to look like, read from the options of
-// tresslin encode (or from a line of a batch file), checked the way the user
-// thinks of it: every problem names the option as typed and the rule it
-// broke, before the component is asked for anything.
+// tresslin encode (or from a line of a batch file) into the component's
+// settings. The command line reads and converts what the user typed; the
+// component judges the values, and its answer is worded back here in the
+// options as the user typed them.
 #pragma once
 
-#include <optional>
+#include <tresslin/tresslin.h>
+
+#include <map>
 #include <string>
 #include <vector>
 
 #include "cli/options.h"
-#include "platform/win_types.h"
 
 struct EncodeRequest {
-  int symbology = 0;
-  std::string data;  // UTF-8; a full-length EAN/UPC text without its check digit
-  std::optional<int> whitespace, border, rotate, char_size, text_place, text_alignment;
-  std::optional<std::string> font, prefix, suffix;
-  std::optional<COLORREF> fore_color, back_color;
-  bool bind = false;
-  bool box = false;
-  // Print settings: bar height in modules, pixels per module, dots per inch.
-  std::optional<int> bar_height, scale, dpi;
-  bool transparent = false;
-  // EAN, UPC and ISBN text in the retail layout.
-  bool retail = false;
+  tresslin_options options{};  // its texts are set by with_texts
+  std::string data, font, prefix, suffix, primary;
+  // Each setting's option as the user typed it, by the setting's C field
+  // name: "--border 3", "-d 'ABC'".
+  std::map<std::string, std::string> typed;
   // What --module-mm chose, to be told to the user; empty without it.
   std::string scale_note;
+
+  // The options with their texts pointing into this request.
+  tresslin_options with_texts() const;
 };
 
 // A problem with a request: a usage error (exit status 2) or data the
@@ -36,7 +34,14 @@ struct RequestProblem {
   bool empty() const { return message.empty(); }
 };
 
-// Reads and checks the request; warnings about options the symbology
-// ignores are added to warnings.
-RequestProblem read_encode_request(const ParsedOptions& options, EncodeRequest& request,
-                                   std::vector<std::string>& warnings);
+// Reads the options into the request; problems of syntax (a number that is
+// no number, an unknown keyword, options that exclude each other) are usage
+// errors.
+RequestProblem read_encode_request(const ParsedOptions& options, EncodeRequest& request);
+
+// The component's answer in the user's words: the settings it names are
+// replaced by the options as typed ("error: quiet_zone is ..." becomes
+// "--whitespace -5 is ..."), and a refusal of the data (refused_setting
+// "data") says what the symbology takes. An empty message stays empty.
+std::string in_users_words(const EncodeRequest& request, const std::string& component_message,
+                           const std::string& refused_setting);

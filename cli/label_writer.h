@@ -1,35 +1,33 @@
-// One EncodeService object, driven through its IEncodeService table, writing
-// one picture per request: InitWorkspace, the properties of the request,
-// Encode2File, FreeWorkspace.
+// Writing the picture of a request: the component makes it in memory
+// through its C interface, and it is written to its target whole (a regular
+// file is replaced only once every byte is written).
 #pragma once
-
-#include <tresslin/iencode_service.h>
 
 #include <string>
 
+#include "cli/component_api.h"
 #include "cli/encode_request.h"
 #include "cli/output_target.h"
 
 struct LabelResult {
   bool written = false;
-  std::string message;  // the reason when not written; a warning, or empty, when written
+  bool usage = false;   // refused for a setting of the request (exit status 2)
+  std::string message;  // the reason when not written; warnings, or empty, when written
 };
 
-class LabelWriter {
- public:
-  // Takes the reference of object.
-  explicit LabelWriter(IEncodeService* object);
-  ~LabelWriter();
-  LabelWriter(const LabelWriter&) = delete;
-  LabelWriter& operator=(const LabelWriter&) = delete;
-
-  LabelResult write(const EncodeRequest& request, const OutputTarget& target);
-
- private:
-  // The staging folder for targets the component cannot name; made on
-  // first use and removed with the writer.
-  const std::string& staging_folder();
-
-  IEncodeService* object_;
-  std::string staging_folder_;
+// The picture's bytes in the target's format, or the refusal.
+struct LabelPicture {
+  int result = TRESSLIN_ERROR_PICTURE;
+  std::string bytes;
+  std::string message;          // the component's, in the user's words
+  std::string refused_setting;  // the C field of a refused setting
 };
+
+LabelPicture make_label(const ComponentApi& api, const EncodeRequest& request, PictureFormat format);
+
+// Writes a made picture to its target.
+LabelResult deliver_label(const LabelPicture& picture, const OutputTarget& target);
+
+inline LabelResult write_label(const ComponentApi& api, const EncodeRequest& request, const OutputTarget& target) {
+  return deliver_label(make_label(api, request, target.format), target);
+}

@@ -82,7 +82,7 @@ UsageError apply_options(const ParsedOptions& options, BarcodeSymbol& symbol) {
   if (options.has("data") && options.has("data-hex")) return "give either --data or --data-hex, not both";
   if (!options.has("data") && !options.has("data-hex")) return "the data is missing: give -d TEXT or --data-hex HEX";
   if (const OptionValue* symbology = options.find("symbology"))
-    if (UsageError error = any_symbology(*symbology, symbol.symbology); !error.empty()) return error;
+    if (UsageError error = any_symbology(*symbology, symbol.symbology, symbol.matrix.gs1); !error.empty()) return error;
   auto integer = [](int& field) { return [&field](const char* value) { return parse_int32(value, field); }; };
   auto text = [](char* field, std::size_t capacity) {
     return [field, capacity](const char* value) { return parse_ansi_text(value, field, capacity); };

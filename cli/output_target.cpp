@@ -1,8 +1,6 @@
-// Output names and formats, the checks before writing, and the copy of a
-// staged picture to standard output, a device or a differently named file.
+// Output names and formats, and the checks before writing.
 #include "cli/output_target.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,28 +52,6 @@ std::string parent_folder(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool write_all(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    ssize_t written = ::write(fd, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-bool copy_file(int from, int to) {
-  char buffer[65536];
-  for (;;) {
-    ssize_t got = ::read(from, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) return true;
-    if (!write_all(to, buffer, static_cast<std::size_t>(got))) return false;
-  }
-}
-
 }  // namespace
 
 const char* extension_of(PictureFormat format) {
@@ -85,7 +61,7 @@ const char* extension_of(PictureFormat format) {
 }
 
 UsageError plan_output(const std::string& name, const OptionValue* format, OutputTarget& target) {
-  target = {name, PictureFormat::PNG, false};
+  target = {name, PictureFormat::PNG};
   if (name.empty()) return "the OUTPUT file name is empty";
   if (name.back() == '/') return name + ": names a folder, not a file";
   bool forced = format != nullptr;
@@ -96,28 +72,24 @@ UsageError plan_output(const std::string& name, const OptionValue* format, Outpu
   std::string_view given = extension(name);
   PictureFormat by_extension = PictureFormat::PNG;
   bool known = format_named(given, by_extension);
-  // A name whose own extension chooses the format is handed to the
-  // component as it is, and the component writes an existing device or pipe
-  // in place itself; only other names are looked at here (a batch writes
-  // thousands of new names).
+  // A name whose own extension chooses the format is written as it is, an
+  // existing device or pipe in place; only other names are looked at here
+  // (a batch writes thousands of new names).
   if (!forced && known && name != "-") {
     target.format = by_extension;
     return {};
   }
-  if (name == "-" || existing_non_regular(name)) {
-    target.staged = true;
-    return {};
-  }
+  if (name == "-" || existing_non_regular(name)) return {};
   if (given.empty()) {
     target.path += std::string(".") + extension_of(target.format);
-  } else if (forced) {
-    target.staged = !known || by_extension != target.format;
-  } else {
+  } else if (!forced) {
     return name + ": the extension ." + std::string(given) +
            " names no picture format; use .png, .gif, .bmp, .svg or .eps, or give --format";
   }
   return {};
 }
+
+bool written_in_place(const OutputTarget& target) { return target.path == "-" || existing_non_regular(target.path); }
 
 std::string unwritable_reason(const OutputTarget& target) {
   if (target.path == "-") return {};
@@ -131,22 +103,4 @@ std::string unwritable_reason(const OutputTarget& target) {
   if (::stat(folder.c_str(), &status) != 0) return std::strerror(errno);
   if (!S_ISDIR(status.st_mode)) return std::strerror(ENOTDIR);
   return ::access(folder.c_str(), W_OK | X_OK) == 0 ? "" : std::strerror(errno);
-}
-
-bool deliver_staged(const std::string& staged_path, const OutputTarget& target, std::string& reason) {
-  int from = ::open(staged_path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (from < 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  bool to_stdout = target.path == "-";
-  int to = to_stdout ? STDOUT_FILENO : ::open(target.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  bool copied = to >= 0 && copy_file(from, to);
-  if (!copied) reason = std::strerror(errno);
-  if (to >= 0 && !to_stdout && ::close(to) != 0 && copied) {
-    copied = false;
-    reason = std::strerror(errno);
-  }
-  ::close(from);
-  return copied;
 }

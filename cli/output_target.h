@@ -14,10 +14,6 @@ enum class PictureFormat { PNG, GIF, BMP, SVG, EPS };
 struct OutputTarget {
   std::string path;  // the file written ("-" for standard output)
   PictureFormat format = PictureFormat::PNG;
-  // The component names its files by their extension and replaces regular
-  // files only: other targets are written through a staging file, then
-  // copied.
-  bool staged = false;
 };
 
 // format is the --format option, or null.
@@ -26,9 +22,10 @@ UsageError plan_output(const std::string& name, const OptionValue* format, Outpu
 // "png", "gif", "bmp", "svg" or "eps".
 const char* extension_of(PictureFormat format);
 
+// Whether the target is standard output or an existing device or pipe,
+// written in place rather than replaced.
+bool written_in_place(const OutputTarget& target);
+
 // Why path cannot be written ("No such file or directory"), or empty when
 // it can, as far as can be told before writing.
 std::string unwritable_reason(const OutputTarget& target);
-
-// Copies the staged picture to the target; false with the system's reason.
-bool deliver_staged(const std::string& staged_path, const OutputTarget& target, std::string& reason);

@@ -7,7 +7,7 @@
 inline constexpr OptionSpec SYMBOLOGY_OPTION = {
     's', "symbology", "NAME|N", "symbology by name or number ('tresslin\nsymbologies' lists them)"};
 inline constexpr OptionSpec DATA_OPTION = {'d', "data", "TEXT",
-                                           "the text to encode (UTF-8; at most 99\ncharacters of Windows-1252)"};
+                                           "the text to encode, UTF-8 (linear symbologies: at\nmost 99 characters of Windows-1252)"};
 inline constexpr OptionSpec WHITESPACE_OPTION = {0, "whitespace", "N",
                                                  "quiet zone left and right, in modules (default 20)"};
 inline constexpr OptionSpec BORDER_OPTION = {0, "border", "N", "border width around the symbol, in modules"};

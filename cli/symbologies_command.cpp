@@ -7,12 +7,14 @@
 #include "cli/commands.h"
 #include "cli/json_text.h"
 #include "cli/shared_options.h"
-#include "cli/symbology_choice.h"
+#include "engine/dispatch.h"
+#include "engine/result.h"
+#include "engine/symbology.h"
 #include "engine/symbology_table.h"
 
 namespace {
 
-constexpr int LAST_LISTED_NUMBER = 107;  // it stands for itself and all above
+constexpr int LAST_LISTED_NUMBER = 123;  // it stands for itself and all above
 
 constexpr OptionSpec OPTIONS[] = {
     JSON_OPTION,
@@ -26,10 +28,12 @@ struct NumberRun {
   SymbologyFate fate;
 };
 
+bool refused(const SymbologyFate& fate) { return is_error(fate.result); }
+
 // Refused numbers keep their own number; they are alike when their
 // messages are.
 bool same_fate(const SymbologyFate& a, const SymbologyFate& b) {
-  return a.refused == b.refused && a.message == b.message && (a.refused || a.encoded_as == b.encoded_as);
+  return refused(a) == refused(b) && a.message == b.message && (refused(a) || a.encoded_as == b.encoded_as);
 }
 
 // A dispatcher message without its "warning: " or "error: " label.
@@ -38,12 +42,12 @@ std::string reason(const std::string& message) {
   return colon == std::string::npos ? message : message.substr(colon + 2);
 }
 
-// Every number from 0 to 107 that is not encoded as itself under a name.
+// Every number from 0 to 123 that is not encoded as itself under a name.
 std::vector<NumberRun> other_numbers() {
   std::vector<NumberRun> runs;
   for (int number = 0; number <= LAST_LISTED_NUMBER; ++number) {
     SymbologyFate fate = symbology_fate(number);
-    if (!fate.refused && fate.encoded_as == number && find_symbology(number) != nullptr) continue;
+    if (!refused(fate) && fate.encoded_as == number && find_symbology(number) != nullptr) continue;
     if (!runs.empty() && runs.back().last == number - 1 && same_fate(runs.back().fate, fate))
       runs.back().last = number;
     else
@@ -60,7 +64,7 @@ std::string range_text(const NumberRun& run) {
 }
 
 std::string outcome_text(const SymbologyFate& fate) {
-  if (fate.refused) return "refused: " + reason(fate.message);
+  if (refused(fate)) return "refused: " + reason(fate.message);
   const Symbology* target = find_symbology(fate.encoded_as);
   if (target == nullptr) return "accepted, draws nothing";
   std::string text = "as " + std::to_string(fate.encoded_as) + " " + target->name;
@@ -77,6 +81,8 @@ void print_text(bool all) {
     std::printf("%23s also: %s\n", "", aliases.c_str());
   }
   if (!all) return;
+  std::printf("\nnumbers from %d up are Tresslin's own, for symbologies the component's numbers leave out.\n",
+              FIRST_OWN_SYMBOLOGY);
   std::printf("\nother numbers:\n");
   for (const NumberRun& run : other_numbers())
     std::printf("  %-13s %s\n", range_text(run).c_str(), outcome_text(run.fate).c_str());
@@ -99,7 +105,7 @@ void print_json(bool all) {
     separator = "\n";
     for (const NumberRun& run : other_numbers()) {
       std::printf("%s  {\"numbers\": %s, \"refused\": %s, \"encoded_as\": %d, \"message\": %s}", separator,
-                  json_string(range_text(run)).c_str(), run.fate.refused ? "true" : "false", run.fate.encoded_as,
+                  json_string(range_text(run)).c_str(), refused(run.fate) ? "true" : "false", run.fate.encoded_as,
                   json_string(run.fate.message).c_str());
       separator = ",\n";
     }

@@ -5,6 +5,7 @@
 
 #include "com/encode_to_file.h"
 #include "com/module.h"
+#include "com/settings.h"
 #include "com/text_settings.h"
 #include "com/workspace.h"
 #include "engine/barcode_symbol.h"
@@ -65,6 +66,28 @@ HRESULT put_flag(bool& field, VARIANT_BOOL value) {
 }
 
 constexpr int SHORT_MAX = 32767;
+
+// The settings of the table, read and written through it.
+template <typename T>
+HRESULT get_setting(SettingId id, T* value) {
+  if (value == nullptr) return E_POINTER;
+  *value = static_cast<T>(get_number(workspace, id));
+  return S_OK;
+}
+
+HRESULT put_setting(SettingId id, long long value) {
+  if (check_number(id, value, false)) return E_INVALIDARG;
+  put_number(workspace, id, value);
+  return S_OK;
+}
+
+HRESULT get_setting_flag(SettingId id, VARIANT_BOOL* value) {
+  if (value == nullptr) return E_POINTER;
+  *value = get_number(workspace, id) != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+
+HRESULT put_setting_flag(SettingId id, VARIANT_BOOL value) { return put_setting(id, value != VARIANT_FALSE); }
 
 }  // namespace
 
@@ -221,3 +244,44 @@ HRESULT EncodeService::get_TransparentBack(VARIANT_BOOL* pVal) { return get_flag
 HRESULT EncodeService::put_TransparentBack(VARIANT_BOOL newVal) { return put_flag(record().transparent_back, newVal); }
 HRESULT EncodeService::get_RetailLayout(VARIANT_BOOL* pVal) { return get_flag(record().retail_layout, pVal); }
 HRESULT EncodeService::put_RetailLayout(VARIANT_BOOL newVal) { return put_flag(record().retail_layout, newVal); }
+HRESULT EncodeService::get_Gs1(VARIANT_BOOL* pVal) { return get_setting_flag(SettingId::GS1, pVal); }
+HRESULT EncodeService::put_Gs1(VARIANT_BOOL newVal) { return put_setting_flag(SettingId::GS1, newVal); }
+HRESULT EncodeService::get_ErrorCorrection(SHORT* pVal) { return get_setting(SettingId::ECC, pVal); }
+HRESULT EncodeService::put_ErrorCorrection(SHORT newVal) { return put_setting(SettingId::ECC, newVal); }
+HRESULT EncodeService::get_SymbolVersion(SHORT* pVal) { return get_setting(SettingId::VERSION, pVal); }
+HRESULT EncodeService::put_SymbolVersion(SHORT newVal) { return put_setting(SettingId::VERSION, newVal); }
+HRESULT EncodeService::get_Mask(SHORT* pVal) { return get_setting(SettingId::MASK, pVal); }
+HRESULT EncodeService::put_Mask(SHORT newVal) { return put_setting(SettingId::MASK, newVal); }
+HRESULT EncodeService::get_Eci(LONG* pVal) { return get_setting(SettingId::ECI, pVal); }
+HRESULT EncodeService::put_Eci(LONG newVal) { return put_setting(SettingId::ECI, newVal); }
+HRESULT EncodeService::get_NoBoost(VARIANT_BOOL* pVal) { return get_setting_flag(SettingId::NO_BOOST, pVal); }
+HRESULT EncodeService::put_NoBoost(VARIANT_BOOL newVal) { return put_setting_flag(SettingId::NO_BOOST, newVal); }
+HRESULT EncodeService::get_Rows(SHORT* pVal) { return get_setting(SettingId::ROWS, pVal); }
+HRESULT EncodeService::put_Rows(SHORT newVal) { return put_setting(SettingId::ROWS, newVal); }
+HRESULT EncodeService::get_Columns(SHORT* pVal) { return get_setting(SettingId::COLUMNS, pVal); }
+HRESULT EncodeService::put_Columns(SHORT newVal) { return put_setting(SettingId::COLUMNS, newVal); }
+HRESULT EncodeService::get_Shape(SHORT* pVal) { return get_setting(SettingId::SHAPE, pVal); }
+HRESULT EncodeService::put_Shape(SHORT newVal) { return put_setting(SettingId::SHAPE, newVal); }
+HRESULT EncodeService::get_Dmre(VARIANT_BOOL* pVal) { return get_setting_flag(SettingId::DMRE, pVal); }
+HRESULT EncodeService::put_Dmre(VARIANT_BOOL newVal) { return put_setting_flag(SettingId::DMRE, newVal); }
+HRESULT EncodeService::get_RowHeight(SHORT* pVal) { return get_setting(SettingId::ROW_HEIGHT, pVal); }
+HRESULT EncodeService::put_RowHeight(SHORT newVal) { return put_setting(SettingId::ROW_HEIGHT, newVal); }
+HRESULT EncodeService::get_Mode(SHORT* pVal) { return get_setting(SettingId::MODE, pVal); }
+HRESULT EncodeService::put_Mode(SHORT newVal) { return put_setting(SettingId::MODE, newVal); }
+HRESULT EncodeService::get_Layers(SHORT* pVal) { return get_setting(SettingId::LAYERS, pVal); }
+HRESULT EncodeService::put_Layers(SHORT newVal) { return put_setting(SettingId::LAYERS, newVal); }
+HRESULT EncodeService::get_Form(SHORT* pVal) { return get_setting(SettingId::FORM, pVal); }
+HRESULT EncodeService::put_Form(SHORT newVal) { return put_setting(SettingId::FORM, newVal); }
+HRESULT EncodeService::get_Segments(SHORT* pVal) { return get_setting(SettingId::SEGMENTS, pVal); }
+HRESULT EncodeService::put_Segments(SHORT newVal) { return put_setting(SettingId::SEGMENTS, newVal); }
+HRESULT EncodeService::get_Primary(BSTR* pVal) {
+  if (pVal == nullptr) return E_POINTER;
+  *pVal = bstr_from(utf16_from_utf8(record().matrix.primary).value_or(u""));
+  return *pVal == nullptr ? E_OUTOFMEMORY : S_OK;
+}
+HRESULT EncodeService::put_Primary(BSTR newVal) {
+  std::optional<std::string> text = utf8_from_utf16(bstr_view(newVal));
+  if (!text || check_text(SettingId::PRIMARY, *text)) return E_INVALIDARG;
+  put_text(workspace, SettingId::PRIMARY, *text);
+  return S_OK;
+}

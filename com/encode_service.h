@@ -64,6 +64,38 @@ class EncodeService final : public ISupportErrorInfo, public IEncodeService {
   HRESULT put_TransparentBack(VARIANT_BOOL newVal) override;
   HRESULT get_RetailLayout(VARIANT_BOOL* pVal) override;
   HRESULT put_RetailLayout(VARIANT_BOOL newVal) override;
+  HRESULT get_Gs1(VARIANT_BOOL* pVal) override;
+  HRESULT put_Gs1(VARIANT_BOOL newVal) override;
+  HRESULT get_ErrorCorrection(SHORT* pVal) override;
+  HRESULT put_ErrorCorrection(SHORT newVal) override;
+  HRESULT get_SymbolVersion(SHORT* pVal) override;
+  HRESULT put_SymbolVersion(SHORT newVal) override;
+  HRESULT get_Mask(SHORT* pVal) override;
+  HRESULT put_Mask(SHORT newVal) override;
+  HRESULT get_Eci(LONG* pVal) override;
+  HRESULT put_Eci(LONG newVal) override;
+  HRESULT get_NoBoost(VARIANT_BOOL* pVal) override;
+  HRESULT put_NoBoost(VARIANT_BOOL newVal) override;
+  HRESULT get_Rows(SHORT* pVal) override;
+  HRESULT put_Rows(SHORT newVal) override;
+  HRESULT get_Columns(SHORT* pVal) override;
+  HRESULT put_Columns(SHORT newVal) override;
+  HRESULT get_Shape(SHORT* pVal) override;
+  HRESULT put_Shape(SHORT newVal) override;
+  HRESULT get_Dmre(VARIANT_BOOL* pVal) override;
+  HRESULT put_Dmre(VARIANT_BOOL newVal) override;
+  HRESULT get_RowHeight(SHORT* pVal) override;
+  HRESULT put_RowHeight(SHORT newVal) override;
+  HRESULT get_Mode(SHORT* pVal) override;
+  HRESULT put_Mode(SHORT newVal) override;
+  HRESULT get_Primary(BSTR* pVal) override;
+  HRESULT put_Primary(BSTR newVal) override;
+  HRESULT get_Layers(SHORT* pVal) override;
+  HRESULT put_Layers(SHORT newVal) override;
+  HRESULT get_Form(SHORT* pVal) override;
+  HRESULT put_Form(SHORT newVal) override;
+  HRESULT get_Segments(SHORT* pVal) override;
+  HRESULT put_Segments(SHORT newVal) override;
 
  private:
   // The object's own, non-delegating IUnknown: what an outer object holds.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "com/label_encoding.h"
 #include "com/text_settings.h"
 #include "com/workspace.h"
 #include "com/workspace_picture.h"
@@ -77,7 +78,9 @@ bool encode_workspace_to_file(std::u16string_view file_name) {
   std::optional<std::string> name = utf8_from_utf16(file_name);
   if (!name || name->find('\0') != std::string::npos) return refuse(symbol, NOT_UNICODE);
 
-  if (!encode_workspace(workspace, "CodedText")) return false;
+  LabelOutcome outcome = encode_label(workspace, {.strict = false, .allow_empty = true, .face = Face::COM});
+  if (outcome.result != LabelResult::OK) return false;
+  if (!outcome.message.empty()) fail(symbol, RESULT_WARNING, outcome.message.c_str());
   DWORD format = choose_format(*name);
   if (format == FORMAT_SVG || format == FORMAT_EPS) return save_vector(symbol, *name, format);
   HBITMAP bitmap = paint_symbol(symbol);

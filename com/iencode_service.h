@@ -51,4 +51,39 @@ class IEncodeService : public IDispatch {
   virtual HRESULT put_TransparentBack(VARIANT_BOOL newVal) = 0;
   virtual HRESULT get_RetailLayout(VARIANT_BOOL* pVal) = 0;
   virtual HRESULT put_RetailLayout(VARIANT_BOOL newVal) = 0;
+  // Settings of the 2D and stacked symbologies and GS1 data; a value out of
+  // the property's type is refused with E_INVALIDARG, and the symbology
+  // judges the rest when it encodes.
+  virtual HRESULT get_Gs1(VARIANT_BOOL* pVal) = 0;
+  virtual HRESULT put_Gs1(VARIANT_BOOL newVal) = 0;
+  virtual HRESULT get_ErrorCorrection(SHORT* pVal) = 0;
+  virtual HRESULT put_ErrorCorrection(SHORT newVal) = 0;
+  virtual HRESULT get_SymbolVersion(SHORT* pVal) = 0;
+  virtual HRESULT put_SymbolVersion(SHORT newVal) = 0;
+  virtual HRESULT get_Mask(SHORT* pVal) = 0;
+  virtual HRESULT put_Mask(SHORT newVal) = 0;
+  virtual HRESULT get_Eci(LONG* pVal) = 0;
+  virtual HRESULT put_Eci(LONG newVal) = 0;
+  virtual HRESULT get_NoBoost(VARIANT_BOOL* pVal) = 0;
+  virtual HRESULT put_NoBoost(VARIANT_BOOL newVal) = 0;
+  virtual HRESULT get_Rows(SHORT* pVal) = 0;
+  virtual HRESULT put_Rows(SHORT newVal) = 0;
+  virtual HRESULT get_Columns(SHORT* pVal) = 0;
+  virtual HRESULT put_Columns(SHORT newVal) = 0;
+  virtual HRESULT get_Shape(SHORT* pVal) = 0;
+  virtual HRESULT put_Shape(SHORT newVal) = 0;
+  virtual HRESULT get_Dmre(VARIANT_BOOL* pVal) = 0;
+  virtual HRESULT put_Dmre(VARIANT_BOOL newVal) = 0;
+  virtual HRESULT get_RowHeight(SHORT* pVal) = 0;
+  virtual HRESULT put_RowHeight(SHORT newVal) = 0;
+  virtual HRESULT get_Mode(SHORT* pVal) = 0;
+  virtual HRESULT put_Mode(SHORT newVal) = 0;
+  virtual HRESULT get_Primary(BSTR* pVal) = 0;
+  virtual HRESULT put_Primary(BSTR newVal) = 0;
+  virtual HRESULT get_Layers(SHORT* pVal) = 0;
+  virtual HRESULT put_Layers(SHORT newVal) = 0;
+  virtual HRESULT get_Form(SHORT* pVal) = 0;
+  virtual HRESULT put_Form(SHORT newVal) = 0;
+  virtual HRESULT get_Segments(SHORT* pVal) = 0;
+  virtual HRESULT put_Segments(SHORT newVal) = 0;
 };

@@ -63,6 +63,38 @@ library TRESSLINLib
     [propput, id(21), helpstring("property TransparentBack")] HRESULT TransparentBack([in] VARIANT_BOOL newVal);
     [propget, id(22), helpstring("property RetailLayout")] HRESULT RetailLayout([out, retval] VARIANT_BOOL* pVal);
     [propput, id(22), helpstring("property RetailLayout")] HRESULT RetailLayout([in] VARIANT_BOOL newVal);
+    [propget, id(23), helpstring("property Gs1")] HRESULT Gs1([out, retval] VARIANT_BOOL* pVal);
+    [propput, id(23), helpstring("property Gs1")] HRESULT Gs1([in] VARIANT_BOOL newVal);
+    [propget, id(24), helpstring("property ErrorCorrection")] HRESULT ErrorCorrection([out, retval] short* pVal);
+    [propput, id(24), helpstring("property ErrorCorrection")] HRESULT ErrorCorrection([in] short newVal);
+    [propget, id(25), helpstring("property SymbolVersion")] HRESULT SymbolVersion([out, retval] short* pVal);
+    [propput, id(25), helpstring("property SymbolVersion")] HRESULT SymbolVersion([in] short newVal);
+    [propget, id(26), helpstring("property Mask")] HRESULT Mask([out, retval] short* pVal);
+    [propput, id(26), helpstring("property Mask")] HRESULT Mask([in] short newVal);
+    [propget, id(27), helpstring("property Eci")] HRESULT Eci([out, retval] long* pVal);
+    [propput, id(27), helpstring("property Eci")] HRESULT Eci([in] long newVal);
+    [propget, id(28), helpstring("property NoBoost")] HRESULT NoBoost([out, retval] VARIANT_BOOL* pVal);
+    [propput, id(28), helpstring("property NoBoost")] HRESULT NoBoost([in] VARIANT_BOOL newVal);
+    [propget, id(29), helpstring("property Rows")] HRESULT Rows([out, retval] short* pVal);
+    [propput, id(29), helpstring("property Rows")] HRESULT Rows([in] short newVal);
+    [propget, id(30), helpstring("property Columns")] HRESULT Columns([out, retval] short* pVal);
+    [propput, id(30), helpstring("property Columns")] HRESULT Columns([in] short newVal);
+    [propget, id(31), helpstring("property Shape")] HRESULT Shape([out, retval] short* pVal);
+    [propput, id(31), helpstring("property Shape")] HRESULT Shape([in] short newVal);
+    [propget, id(32), helpstring("property Dmre")] HRESULT Dmre([out, retval] VARIANT_BOOL* pVal);
+    [propput, id(32), helpstring("property Dmre")] HRESULT Dmre([in] VARIANT_BOOL newVal);
+    [propget, id(33), helpstring("property RowHeight")] HRESULT RowHeight([out, retval] short* pVal);
+    [propput, id(33), helpstring("property RowHeight")] HRESULT RowHeight([in] short newVal);
+    [propget, id(34), helpstring("property Mode")] HRESULT Mode([out, retval] short* pVal);
+    [propput, id(34), helpstring("property Mode")] HRESULT Mode([in] short newVal);
+    [propget, id(35), helpstring("property Primary")] HRESULT Primary([out, retval] BSTR* pVal);
+    [propput, id(35), helpstring("property Primary")] HRESULT Primary([in] BSTR newVal);
+    [propget, id(36), helpstring("property Layers")] HRESULT Layers([out, retval] short* pVal);
+    [propput, id(36), helpstring("property Layers")] HRESULT Layers([in] short newVal);
+    [propget, id(37), helpstring("property Form")] HRESULT Form([out, retval] short* pVal);
+    [propput, id(37), helpstring("property Form")] HRESULT Form([in] short newVal);
+    [propget, id(38), helpstring("property Segments")] HRESULT Segments([out, retval] short* pVal);
+    [propput, id(38), helpstring("property Segments")] HRESULT Segments([in] short newVal);
   };
 
   [uuid()" TRESSLIN_CLSID_TEXT R"(), helpstring("EncodeService Class")]

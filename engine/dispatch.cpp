@@ -1,6 +1,7 @@
 #include "engine/dispatch.h"
 
 #include <climits>
+#include <string>
 
 #include "engine/result.h"
 #include "engine/symbology_table.h"
@@ -10,26 +11,31 @@ namespace {
 constexpr int UNCHANGED = -1;
 
 // A range of requested numbers, the number they are encoded as, and the
-// message and result the substitution or refusal reports.
+// message and result the substitution or refusal reports; whether the
+// number drawn is another symbology than the one asked for (rather than the
+// same one under a neighbouring number).
 struct Normalisation {
   int first;
   int last;
   int encoded_as;
   const char* message;
   int result;
+  bool another_symbology = false;
 };
+
+constexpr bool ANOTHER = true;
 
 constexpr char out_of_range[] = "warning: Symbology out of range, using Code 128";
 constexpr char out_of_range_line[] = "warning: Symbology out of range, using Code 128\n";
 
 // Numbers not listed here are encoded unchanged and report nothing.
 constexpr Normalisation symbology_normalisations[] = {
-    {INT_MIN, 0, 20, out_of_range, RESULT_WARNING},
+    {INT_MIN, 0, 20, out_of_range, RESULT_WARNING, ANOTHER},
     {5, 5, 2, nullptr, RESULT_OK},
     {10, 15, 13, nullptr, RESULT_OK},
     {17, 17, 34, nullptr, RESULT_OK},
     {19, 19, 18, "warning: Codabar 18 not supported, using Codabar", RESULT_WARNING},
-    {24, 24, 25, "warning: Code 49 not supported, using Code 93", RESULT_WARNING},
+    {24, 24, 25, "warning: Code 49 not supported, using Code 93", RESULT_WARNING, ANOTHER},
     {26, 26, 34, nullptr, RESULT_OK},
     {27, 27, UNCHANGED, "error: UPCD1 not supported", RESULT_UNSUPPORTED},
     {33, 33, 16, nullptr, RESULT_OK},
@@ -38,7 +44,7 @@ constexpr Normalisation symbology_normalisations[] = {
     {40, 45, 40, nullptr, RESULT_OK},
     {46, 46, 86, nullptr, RESULT_OK},
     {48, 48, 75, nullptr, RESULT_OK},
-    {54, 54, 20, "warning: General Parcel not supported, using Code 128", RESULT_WARNING},
+    {54, 54, 20, "warning: General Parcel not supported, using Code 128", RESULT_WARNING, ANOTHER},
     {59, 59, 20, nullptr, RESULT_OK},
     {61, 61, 20, nullptr, RESULT_OK},
     {62, 62, 25, nullptr, RESULT_OK},
@@ -48,8 +54,8 @@ constexpr Normalisation symbology_normalisations[] = {
     {76, 76, UNCHANGED, "error: Japanese Postal Code not supported", RESULT_UNSUPPORTED},
     {77, 77, UNCHANGED, "error: Korean Postal Code not supported", RESULT_UNSUPPORTED},
     {83, 83, 82, nullptr, RESULT_OK},
-    {87, 99, 20, out_of_range_line, RESULT_WARNING},
-    {107, INT_MAX, 20, out_of_range, RESULT_WARNING},
+    {87, 99, 20, out_of_range_line, RESULT_WARNING, ANOTHER},
+    {107, INT_MAX, 20, out_of_range, RESULT_WARNING, ANOTHER},
 };
 
 // Linear and postal encoders read the data's Windows-1252 form; data that
@@ -74,6 +80,17 @@ void apply_forced_settings(BarcodeSymbol& symbol, const Symbology& row) {
 }
 
 }  // namespace
+
+SymbologyFate symbology_fate(int number) {
+  if (number >= FIRST_OWN_SYMBOLOGY && find_symbology(number) != nullptr) return {number, RESULT_OK, "", false};
+  for (const Normalisation& rule : symbology_normalisations) {
+    if (number < rule.first || number > rule.last) continue;
+    std::string message = rule.message != nullptr ? rule.message : "";
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    return {rule.encoded_as == UNCHANGED ? number : rule.encoded_as, rule.result, message, rule.another_symbology};
+  }
+  return {number, RESULT_OK, "", false};
+}
 
 int normalise_symbology(BarcodeSymbol& symbol) {
   // Tresslin's own numbers are encoded as themselves.

@@ -6,6 +6,20 @@
 #include "engine/barcode_symbol.h"
 #include "engine/symbology.h"
 
+#include <string>
+
+// What the dispatcher makes of a requested number: the number encoded, the
+// result and message of its substitution or refusal (RESULT_OK and empty
+// when none; a message without its line feed), and whether the number
+// encoded is another symbology than the one asked for.
+struct SymbologyFate {
+  int encoded_as;
+  int result;
+  std::string message;
+  bool another_symbology;
+};
+SymbologyFate symbology_fate(int number);
+
 // Rewrites symbol.symbology with the number that is encoded and copies the
 // number's message, if any, into error_text. Returns RESULT_OK,
 // RESULT_WARNING for a substitution, or RESULT_UNSUPPORTED for a refused

@@ -96,6 +96,11 @@ HRESULT register_module(const std::string& module_path, bool registering) {
   return FAILED(hr) ? hr : entry();
 }
 
+void* module_export(const std::string& module_path, const char* name) {
+  void* address = nullptr;
+  return SUCCEEDED(find_export(module_path, name, address)) ? address : nullptr;
+}
+
 std::string module_export_text(const std::string& module_path, const char* name) {
   using TextFunction = const char* (*)();
   TextFunction function = nullptr;

@@ -47,5 +47,8 @@ TRESSLIN_API HRESULT register_module(const std::string& module_path, bool regist
 // What the server's exported function `name` of no arguments returns, such
 // as its version text; empty when the server or the export is missing.
 std::string module_export_text(const std::string& module_path, const char* name);
+// The address of an export of the server, loading it when needed; null
+// with the reason in module_load_error.
+void* module_export(const std::string& module_path, const char* name);
 // Why the last load on this thread failed (the loader's message), or empty.
 TRESSLIN_API std::string module_load_error();

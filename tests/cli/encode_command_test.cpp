@@ -161,14 +161,15 @@ TEST_F(EncodeCommand, FailuresAndWarningsAreReported) {
   EXPECT_FALSE(std::filesystem::exists(path("bad.png")));
 
   CommandRun too_long = tresslin({"encode", "-s", "20", "-d", std::string(100, 'A'), path("long.png")});
-  EXPECT_EQ(too_long.status, 2);
-  EXPECT_EQ(too_long.err.substr(0, too_long.err.find('\n')), "tresslin encode: -d: at most 99 characters, not 100");
+  EXPECT_EQ(too_long.status, 1);
+  EXPECT_EQ(too_long.err.substr(0, too_long.err.find('\n')),
+            "tresslin encode: -d '" + std::string(40, 'A') + "...' is longer than 99 characters");
 
   CommandRun unknown_format = tresslin({"encode", "-s", "1", "-d", "1", path("x.tiff")});
   EXPECT_EQ(unknown_format.status, 2);
   EXPECT_NE(unknown_format.err.find("the extension .tiff names no picture format"), std::string::npos);
 
-  CommandRun warned = tresslin({"encode", "-s", "24", "-d", "12", path("warned.png")});
+  CommandRun warned = tresslin({"encode", "-s", "24", "-d", "12", "--lenient", path("warned.png")});
   EXPECT_EQ(warned.status, 0);
   EXPECT_EQ(warned.err, "tresslin encode: warning: Code 49 not supported, using Code 93\n");
   EXPECT_EQ(signature(contents(path("warned.png"))), "PNG");
@@ -184,7 +185,7 @@ TEST_F(EncodeCommand, UsageErrors) {
       {{"encode", "--colour", "red", "a.png"}, "tresslin encode: unknown option '--colour'"},
       {{"encode", "a.png", "-d"}, "tresslin encode: -d needs a value TEXT"},
       {{"encode", "-s", "1", "-d", "1", "--rotate", "40000", "a.png"},
-       "tresslin encode: --rotate: '40000' is out of range -32768 to 32767"},
+       "tresslin encode: --rotate 40000 is out of range (-32768 to 32767)"},
       {{"encode", "-s", "1", "-d", "1", "--text", "side", "a.png"},
        "tresslin encode: --text: 'side' is not one of top|bottom|center"},
       {{"encode", "-s", "1", "-d", "1", "--text-align", "up", "a.png"},
@@ -192,7 +193,7 @@ TEST_F(EncodeCommand, UsageErrors) {
       {{"encode", "-s", "1", "-d", "1", "--fg", "12", "a.png"},
        "tresslin encode: --fg: '12' is not a colour RRGGBB (six hex digits)"},
       {{"encode", "-s", "1", "-d", "1", "--bind", "--box", "a.png"}, "tresslin encode: give --bind or --box, not both"},
-      {{"encode", "-s", "1", "-d", "\xff", "a.png"}, "tresslin encode: -d: not valid UTF-8 (byte 0xFF at offset 0)"},
+      {{"encode", "-s", "1", "-d", "\xff", "a.png"}, "tresslin encode: -d '\xff' is not UTF-8 text"},
       {{"register", "--bogus"}, "tresslin register: unknown option '--bogus'"},
       {{"register", "extra"}, "tresslin register: unexpected argument 'extra'"},
       {{"unregister", "--module"}, "tresslin unregister: --module needs a value PATH"},

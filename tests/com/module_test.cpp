@@ -108,6 +108,14 @@ TEST(Module, TypeLibraryDescribesTheClassAndEveryMember) {
       {"ErrorText", 17, "read-only", VT_BSTR},  {"BarHeight", 18, "property", VT_I2},
       {"ModuleWidth", 19, "property", VT_I2},   {"Resolution", 20, "property", VT_I2},
       {"TransparentBack", 21, "property", VT_BOOL}, {"RetailLayout", 22, "property", VT_BOOL},
+      {"Gs1", 23, "property", VT_BOOL},         {"ErrorCorrection", 24, "property", VT_I2},
+      {"SymbolVersion", 25, "property", VT_I2}, {"Mask", 26, "property", VT_I2},
+      {"Eci", 27, "property", VT_I4},           {"NoBoost", 28, "property", VT_BOOL},
+      {"Rows", 29, "property", VT_I2},          {"Columns", 30, "property", VT_I2},
+      {"Shape", 31, "property", VT_I2},         {"Dmre", 32, "property", VT_BOOL},
+      {"RowHeight", 33, "property", VT_I2},     {"Mode", 34, "property", VT_I2},
+      {"Primary", 35, "property", VT_BSTR},     {"Layers", 36, "property", VT_I2},
+      {"Form", 37, "property", VT_I2},          {"Segments", 38, "property", VT_I2},
   };
   // Slots: IUnknown and IDispatch take 7; then each method one, each
   // property a get and a put, ErrorText a get only.
@@ -130,7 +138,7 @@ TEST(Module, TypeLibraryDescribesTheClassAndEveryMember) {
     }
   }
   EXPECT_EQ(function, service.functions.size());
-  EXPECT_EQ(slot, 47);
+  EXPECT_EQ(slot, 79);
 }
 
 TEST_F(ModuleRegistration, RegistersTheScriptsKeysAndRemovesThemAgain) {

@@ -125,8 +125,8 @@ TEST(CInterface, RefusesBadOptionsWithAMessageAndNoPicture) {
     int expected;
     const char* message;
   } cases[] = {
-      {"unknown format", SYMBOLOGY_CODE128, "A", 20, 4, TRESSLIN_ERROR_ARGUMENT,
-       "error: the format is none of TRESSLIN_BMP, TRESSLIN_GIF and TRESSLIN_PNG"},
+      {"unknown format", SYMBOLOGY_CODE128, "A", 20, 6, TRESSLIN_ERROR_ARGUMENT,
+       "error: the format is none of TRESSLIN_BMP, _GIF, _PNG, _SVG and _EPS"},
       {"data too long", SYMBOLOGY_CODE128, long_data.c_str(), 20, TRESSLIN_PNG, TRESSLIN_ERROR_ENCODE,
        "error: data is longer than 99 characters"},
       {"not UTF-8", SYMBOLOGY_CODE128, "\xff\xfe", 20, TRESSLIN_PNG, TRESSLIN_ERROR_ARGUMENT,
@@ -134,7 +134,7 @@ TEST(CInterface, RefusesBadOptionsWithAMessageAndNoPicture) {
       {"outside Windows-1252", SYMBOLOGY_CODE128, "\xd0\x96", 20, TRESSLIN_PNG, TRESSLIN_ERROR_ENCODE,
        "error: data holds a character that Windows-1252 cannot represent"},
       {"wider than the property", SYMBOLOGY_CODE128, "A", 40000, TRESSLIN_PNG, TRESSLIN_ERROR_ARGUMENT,
-       "error: quiet_zone is out of range (-32768 to 32767)"},
+       "error: quiet_zone is out of range (-1 to 32767)"},
       {"data the symbology cannot hold", SYMBOLOGY_EAN13, "ABC", 20, TRESSLIN_GIF, TRESSLIN_ERROR_ENCODE, nullptr},
   };
   for (const Case& c : cases) {
@@ -164,6 +164,7 @@ TEST(CInterface, RefusesBadOptionsWithAMessageAndNoPicture) {
 TEST(CInterface, ReportsASubstitutionAsAWarningCutToTheBuffer) {
   tresslin_options options;
   tresslin_options_init(&options);
+  options.lenient = 1;
   options.symbology = 0;
   options.data = "ABC";
   unsigned char* out = nullptr;

@@ -18,7 +18,9 @@ namespace {
 // Functions exported by name; C++ ones are compared without their parameters.
 const std::set<std::string> EXPORTED_FUNCTIONS = {
     "DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer",
-    "tresslin_options_init", "tresslin_encode", "tresslin_free", "tresslin_version",
+    "tresslin_options_init", "tresslin_encode", "tresslin_free", "tresslin_version", "tresslin_last_setting",
+    "tresslin_last_rule", "tresslin_symbologies", "tresslin_symbology_by_name", "tresslin_encode_modules",
+    "tresslin_modules_free",
     "CoGetClassObject", "CoCreateInstance", "CLSIDFromProgID", "CLSIDFromString", "CoFreeUnusedLibraries",
     "get_class_object_from_module", "register_module", "module_load_error",
     "SysAllocString", "SysAllocStringLen", "SysAllocStringByteLen", "SysReAllocString", "SysFreeString",

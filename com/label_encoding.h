@@ -1,0 +1,36 @@
+// One label of a Workspace filled by a face: the checks of the face's mode,
+// the encoding, and the picture in a format (or the module rows), with the
+// outcome worded for the face. The C interface runs it on a Workspace of
+// its own for each call.
+#pragma once
+
+#include <string>
+
+#include "com/settings.h"
+#include "com/workspace.h"
+#include "platform/win_types.h"
+
+enum class LabelResult { OK, ARGUMENT, ENCODE, PICTURE };
+
+struct LabelOutcome {
+  LabelResult result = LabelResult::OK;
+  SettingProblem problem;  // the setting at fault, when one is
+  std::string message;     // "error: ..." on failure; "warning: ..." lines, or empty, on success
+};
+
+// How a label is checked: strictly (the C interface and the command line)
+// or as EncodeService does.
+struct LabelMode {
+  bool strict = true;
+  bool allow_empty = false;
+  Face face = Face::C;
+};
+
+// Checks and encodes the Workspace's record; the outcome of a refusal, or
+// OK with the warnings.
+LabelOutcome encode_label(Workspace& workspace, const LabelMode& mode);
+
+// Encodes as encode_label does, then writes the picture in format (BMP, GIF,
+// PNG, SVG or EPS) into a new buffer from malloc.
+LabelOutcome encode_label_picture(Workspace& workspace, const LabelMode& mode, DWORD format, unsigned char*& bytes,
+                                  std::size_t& size);

@@ -1,10 +1,11 @@
 # Tresslin: top-level commands. See README.md.
 BUILD      ?= build/release
 ASAN_BUILD ?= build/asan
+TSAN_BUILD ?= build/tsan
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build build-asan test demo bench fuzz clean
+.PHONY: all deps build build-asan build-tsan test demo bench fuzz clean
 
 all: build
 
@@ -17,17 +18,27 @@ $(BUILD)/build.ninja:
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DTRESSLIN_SANITIZE=ON
 
+$(TSAN_BUILD)/build.ninja:
+	cmake -S . -B $(TSAN_BUILD) $(CMAKE_FLAGS) -DTRESSLIN_TSAN=ON
+
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-test: build build-asan
+# ThreadSanitizer: the module, the command and the tests that run labels on
+# many threads at once.
+build-tsan: deps $(TSAN_BUILD)/build.ninja
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_threads
+
+test: build build-asan build-tsan
 	@echo "== tests: normal build"
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
 	@echo "== tests: AddressSanitizer and UndefinedBehaviorSanitizer build"
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest -j $(JOBS) --output-on-failure
+	@echo "== tests: ThreadSanitizer build"
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest -j $(JOBS) -L threads --output-on-failure
 
 # The library and the command only; the tests are built by `make test`.
 demo: deps $(BUILD)/build.ninja

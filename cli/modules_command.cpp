@@ -33,8 +33,11 @@ constexpr char DESCRIPTION[] =
     "  rows: N             the number of module rows\n"
     "then one line per module row of width characters: 1 dark, 0 light.\n"
     "With --json the same as one JSON object, the rows as an array of texts,\n"
-    "with row_heights (the height of each row as drawn, in modules) and shape\n"
-    "(how modules are drawn: bars, squares or hexagons).\n"
+    "with row_heights (the height of each row as drawn, in modules), shape\n"
+    "(how modules are drawn: bars, squares or hexagons) and what a 2D encoder\n"
+    "tells of its symbol (QR Code: version, level, mask; Data Matrix: size,\n"
+    "data_codewords; PDF417: columns, rows, ecc, codewords; MaxiCode: mode;\n"
+    "Aztec: layers, form).\n"
     "With --render the record is also painted as a picture is for a file and\n"
     "written as a binary PPM.\n"
     "The data is given as UTF-8 text or as hex bytes and kept whole; the text\n"
@@ -179,6 +182,15 @@ std::string json_field(const char* field, std::size_t capacity) {
   return json_string(utf8_from_ansi(std::string_view(field, strnlen(field, capacity))));
 }
 
+// A 2D symbol's fact as a JSON value: a number, a word or a list.
+std::string json_of(const SymbolFact& fact) {
+  if (fact.kind == SymbolFact::Kind::WORD) return json_string(fact.text);
+  if (fact.kind == SymbolFact::Kind::NUMBER) return std::to_string(fact.numbers.at(0));
+  std::string list = "[";
+  for (std::size_t i = 0; i < fact.numbers.size(); ++i) list += (i ? ", " : "") + std::to_string(fact.numbers[i]);
+  return list + "]";
+}
+
 void print_record_json(int result, const BarcodeSymbol& symbol) {
   std::printf("{\"result\": %d, \"symbology\": %d, \"text\": %s, \"message\": %s, \"width\": %d, \"shape\": \"%s\", "
               "\"rows\": [",
@@ -195,7 +207,9 @@ void print_record_json(int result, const BarcodeSymbol& symbol) {
     std::printf("%s%d", separator, height);
     separator = ", ";
   }
-  std::printf("]}\n");
+  std::printf("]");
+  for (const SymbolFact& fact : symbol.facts) std::printf(", %s: %s", json_string(fact.name).c_str(), json_of(fact).c_str());
+  std::printf("}\n");
 }
 
 int run(const ParsedOptions& options) {

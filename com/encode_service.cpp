@@ -9,6 +9,7 @@
 #include "com/text_settings.h"
 #include "com/workspace.h"
 #include "engine/barcode_symbol.h"
+#include "engine/result.h"
 #include "platform/com/bstr.h"
 #include "platform/com/typelib.h"
 #include "platform/gdi/gdi.h"
@@ -46,14 +47,6 @@ HRESULT put_value(Field& field, T value) {
   return S_OK;
 }
 
-// A 16-bit setting with a range: a value outside it is refused and the
-// field keeps its value.
-HRESULT put_in_range(int& field, SHORT value, int least, int most) {
-  if (value < least || value > most) return E_INVALIDARG;
-  field = value;
-  return S_OK;
-}
-
 HRESULT get_flag(bool field, VARIANT_BOOL* value) {
   if (value == nullptr) return E_POINTER;
   *value = field ? VARIANT_TRUE : VARIANT_FALSE;
@@ -65,8 +58,6 @@ HRESULT put_flag(bool& field, VARIANT_BOOL value) {
   return S_OK;
 }
 
-constexpr int SHORT_MAX = 32767;
-
 // The settings of the table, read and written through it.
 template <typename T>
 HRESULT get_setting(SettingId id, T* value) {
@@ -75,8 +66,13 @@ HRESULT get_setting(SettingId id, T* value) {
   return S_OK;
 }
 
+// A value out of the property's range is refused and named in ErrorText;
+// the setting keeps its value.
 HRESULT put_setting(SettingId id, long long value) {
-  if (check_number(id, value, false)) return E_INVALIDARG;
+  if (std::optional<SettingProblem> problem = check_number(id, value, false)) {
+    fail(workspace.symbol, RESULT_INVALID_INPUT, worded(*problem, Face::COM).c_str());
+    return E_INVALIDARG;
+  }
   put_number(workspace, id, value);
   return S_OK;
 }
@@ -231,15 +227,11 @@ HRESULT EncodeService::get_ErrorText(BSTR* pVal) {
 }
 
 HRESULT EncodeService::get_BarHeight(SHORT* pVal) { return get_short(record().height, pVal); }
-HRESULT EncodeService::put_BarHeight(SHORT newVal) { return put_in_range(record().height, newVal, 0, SHORT_MAX); }
+HRESULT EncodeService::put_BarHeight(SHORT newVal) { return put_setting(SettingId::BAR_HEIGHT, newVal); }
 HRESULT EncodeService::get_ModuleWidth(SHORT* pVal) { return get_short(record().module_width, pVal); }
-HRESULT EncodeService::put_ModuleWidth(SHORT newVal) {
-  return put_in_range(record().module_width, newVal, 1, MAX_MODULE_WIDTH);
-}
+HRESULT EncodeService::put_ModuleWidth(SHORT newVal) { return put_setting(SettingId::MODULE_WIDTH, newVal); }
 HRESULT EncodeService::get_Resolution(SHORT* pVal) { return get_short(record().resolution, pVal); }
-HRESULT EncodeService::put_Resolution(SHORT newVal) {
-  return put_in_range(record().resolution, newVal, 1, SHORT_MAX);
-}
+HRESULT EncodeService::put_Resolution(SHORT newVal) { return put_setting(SettingId::RESOLUTION, newVal); }
 HRESULT EncodeService::get_TransparentBack(VARIANT_BOOL* pVal) { return get_flag(record().transparent_back, pVal); }
 HRESULT EncodeService::put_TransparentBack(VARIANT_BOOL newVal) { return put_flag(record().transparent_back, newVal); }
 HRESULT EncodeService::get_RetailLayout(VARIANT_BOOL* pVal) { return get_flag(record().retail_layout, pVal); }

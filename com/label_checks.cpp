@@ -177,6 +177,12 @@ std::vector<std::string> ignored_setting_warnings(const BarcodeSymbol& encoded, 
       warn(SettingId::OUTPUT_OPTIONS,
            title + " is drawn with " + (forced.output_options == OUTPUT_BOX ? "a box" : "bars above and below"));
   }
+  long long band = static_cast<long long>(encoded.module_width) * encoded.border_width;
+  bool text_in_border = encoded.char_size > 0 && (encoded.text_align & DT_VCENTER) == 0 && encoded.height == 0;
+  if (text_in_border && !encoded.retail_layout && encoded.output_options == OUTPUT_BOX && row->kind == SymbolKind::BARS &&
+      encoded.char_size > band)
+    warnings.push_back("warning: " + name_on(SettingId::CHAR_SIZE, face) + ": no room is left in the box of " + title +
+                       " for text " + std::to_string(encoded.char_size) + " pixels high; it covers the box");
   bool own_rows = row->kind == SymbolKind::STACKED || row->kind == SymbolKind::MATRIX ||
                   (encoded.row_count > 0 && encoded.row_heights[0] > 0);
   if (encoded.height > 0 && own_rows) warn(SettingId::BAR_HEIGHT, title + " is drawn with rows of its own heights");

@@ -101,6 +101,27 @@ std::string text(const TextRun& run) {
   return out;
 }
 
+// MaxiCode: the dark hexagons as one path, then the bullseye's rings as
+// circles filled even-odd.
+std::string hexagons(const HexagonShapes& h) {
+  const HexagonPicture& p = h.picture;
+  const double left = static_cast<double>(h.left), top = static_cast<double>(h.top);
+  std::string out = color_text(h.color) + "newpath\n";
+  for (const PixelPoint& centre : p.dark_centres) {
+    auto vertices = hexagon_vertices({left + centre.x, top + centre.y}, p.column_step);
+    out += number(vertices[0].x) + " " + number(vertices[0].y) + " moveto";
+    for (std::size_t k = 1; k < vertices.size(); ++k)
+      out += " " + number(vertices[k].x) + " " + number(vertices[k].y) + " lineto";
+    out += " closepath\n";
+  }
+  out += "fill\nnewpath\n";
+  const double cx = left + p.bullseye_centre.x, cy = top + p.bullseye_centre.y;
+  for (double radius : p.bullseye_radii)
+    out += number(cx + radius) + " " + number(cy) + " moveto " + number(cx) + " " + number(cy) + " " + number(radius) +
+           " 0 360 arc closepath\n";
+  return out + "eofill\n";
+}
+
 }  // namespace
 
 std::string eps_document(const Drawing& drawing) {
@@ -130,10 +151,15 @@ std::string eps_document(const Drawing& drawing) {
     out += color_text(drawing.back_color) +
            rect(0, 0, static_cast<double>(drawing.width), static_cast<double>(drawing.height));
   }
-  auto clamp_x = [&](long long x) { return static_cast<double>(std::clamp<long long>(x, 0, drawing.width)); };
-  auto clamp_y = [&](long long y) { return static_cast<double>(std::clamp<long long>(y, 0, drawing.height)); };
   COLORREF current = drawing.back_color;
   bool color_set = !drawing.transparent_back;
+  if (drawing.hexagons) {
+    out += hexagons(*drawing.hexagons);
+    current = drawing.hexagons->color;
+    color_set = true;
+  }
+  auto clamp_x = [&](long long x) { return static_cast<double>(std::clamp<long long>(x, 0, drawing.width)); };
+  auto clamp_y = [&](long long y) { return static_cast<double>(std::clamp<long long>(y, 0, drawing.height)); };
   for (const FilledRect& r : drawing.rects) {
     if (clamp_x(r.left) >= clamp_x(r.right) || clamp_y(r.top) >= clamp_y(r.bottom)) continue;
     if (!color_set || r.color != current) out += color_text(r.color);

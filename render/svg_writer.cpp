@@ -71,6 +71,31 @@ void text(std::string& out, const TextRun& run, int index) {
   out += " xml:space=\"preserve\">" + xml_text(utf8_from_ansi(run.text, CP_WINDOWS_1252)) + "</text>\n";
 }
 
+// A circle as a path of two arcs, for rings filled even-odd.
+std::string circle_path(double cx, double cy, double r) {
+  return "M" + number(cx + r) + " " + number(cy) + "A" + number(r) + " " + number(r) + " 0 1 0 " + number(cx - r) +
+         " " + number(cy) + "A" + number(r) + " " + number(r) + " 0 1 0 " + number(cx + r) + " " + number(cy) + "Z";
+}
+
+// MaxiCode: the dark hexagons as one path, the bullseye's rings as another,
+// drawn smooth rather than on the pixel grid.
+std::string hexagons(const HexagonShapes& h) {
+  const HexagonPicture& p = h.picture;
+  const double left = static_cast<double>(h.left), top = static_cast<double>(h.top);
+  std::string cells;
+  for (const PixelPoint& centre : p.dark_centres) {
+    auto vertices = hexagon_vertices({left + centre.x, top + centre.y}, p.column_step);
+    cells += "M" + number(vertices[0].x) + " " + number(vertices[0].y);
+    for (std::size_t k = 1; k < vertices.size(); ++k) cells += "L" + number(vertices[k].x) + " " + number(vertices[k].y);
+    cells += "Z";
+  }
+  std::string rings;
+  const double cx = left + p.bullseye_centre.x, cy = top + p.bullseye_centre.y;
+  for (double radius : p.bullseye_radii) rings += circle_path(cx, cy, radius);
+  return "<g fill=\"" + color_text(h.color) + "\" shape-rendering=\"geometricPrecision\">\n<path d=\"" + cells +
+         "\"/>\n<path fill-rule=\"evenodd\" d=\"" + rings + "\"/>\n</g>\n";
+}
+
 std::string transform_of(const TurnedFrame& f) {
   return "matrix(" + number(f.xx) + " " + number(f.yx) + " " + number(f.xy) + " " + number(f.yy) + " " +
          number(f.dx) + " " + number(f.dy) + ")";
@@ -98,6 +123,7 @@ std::string svg_document(const Drawing& drawing) {
     out += rect(0, 0, static_cast<double>(drawing.width), static_cast<double>(drawing.height), drawing.back_color) +
            "\n";
   }
+  if (drawing.hexagons) out += hexagons(*drawing.hexagons);
   // Rectangles are cut at the picture's edges, as the bitmap cuts them.
   auto clamp_x = [&](long long x) { return static_cast<double>(std::clamp<long long>(x, 0, drawing.width)); };
   auto clamp_y = [&](long long y) { return static_cast<double>(std::clamp<long long>(y, 0, drawing.height)); };

@@ -71,7 +71,7 @@ class Installed : public ::testing::Test {
         {"dispatch_by_progid", "progid.png", "progid.png", "\x89PNG"},
         {"virtual_table", "vtable.gif", "vtable.gif", "GIF89a"},
         {"image_drawing", "drawing", "drawing.bmp", "BM"},
-        {"c_interface", "c.png", "c.png", "\x89PNG"},
+        {"c_interface", "c.svg", "c.svg", "<?xml"},
     };
     for (const Example& example : examples) {
       SCOPED_TRACE(example.program);

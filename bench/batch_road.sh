@@ -91,3 +91,33 @@ SCRIPT
 else
   echo "bwip-js: skipped, not installed under $peers/node_modules"
 fi
+
+# --jobs: the same batch on one thread, on two, and as two processes at
+# once, each writing half of it on one thread. The two threads should gain
+# at least 0.85 of what the two processes gain over one thread.
+half=$((labels / 2))
+{ echo data; head -n "$half" "$work/texts.txt"; } > "$work/first.csv"
+{ echo data; tail -n +"$((half + 1))" "$work/texts.txt"; } > "$work/second.csv"
+jobs_batch() {
+  rm -rf "$work/jobs" && mkdir -p "$work/jobs"
+  seconds "$build/tresslin" encode -s code128 --batch "$work/labels.csv" --jobs "$1" \
+    --output-template "$work/jobs/label-{n}.png"
+}
+halves() {
+  rm -rf "$work/jobs" && mkdir -p "$work/jobs"
+  seconds bash -c "'$build/tresslin' encode -s code128 --batch '$work/first.csv' --jobs 1 \
+      --output-template '$work/jobs/a-{n}.png' & \
+    '$build/tresslin' encode -s code128 --batch '$work/second.csv' --jobs 1 \
+      --output-template '$work/jobs/b-{n}.png' & wait"
+}
+one="" two="" split=""
+for ((run = 0; run < runs; ++run)); do
+  measured=$(jobs_batch 1); one=$([ -z "$one" ] && echo "$measured" || faster "$one" "$measured")
+  measured=$(jobs_batch 2); two=$([ -z "$two" ] && echo "$measured" || faster "$two" "$measured")
+  measured=$(halves); split=$([ -z "$split" ] && echo "$measured" || faster "$split" "$measured")
+done
+echo "--jobs 1: $(per_label_ms "$one"); --jobs 2: $(per_label_ms "$two"); two processes of half: $(per_label_ms "$split")"
+awk -v a="$one" -v b="$two" -v c="$split" 'BEGIN {
+  split(a, x, " "); split(b, y, " "); split(c, z, " ");
+  printf "--jobs 2 speed-up %.2fx, two processes %.2fx: %.2f of it (target: at least 0.85)\n",
+         x[1] / y[1], x[1] / z[1], (x[1] / y[1]) / (x[1] / z[1]) }'

@@ -13,7 +13,16 @@ void measure_bwipjs();
 // median of paired runs' ratios of `tresslin encode` to `barcode`.
 void compare_whole_processes();
 
+// Figures "bwip-js road NAME": the best per-call time of bwip-js drawing
+// each 2D symbol of matrix_road_bench.cpp.
+void measure_bwipjs_matrix_roads();
+// Figure "parallel threads over processes": the C interface's speed-up on
+// two threads over its speed-up in two processes.
+void measure_parallel_labels();
+
 inline void run_peers() {
   measure_bwipjs();
+  measure_bwipjs_matrix_roads();
   compare_whole_processes();
+  measure_parallel_labels();
 }

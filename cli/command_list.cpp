@@ -6,9 +6,9 @@
 #include "cli/commands.h"
 
 std::span<const Command* const> all_commands() {
-  static const Command* const commands[] = {&ENCODE_COMMAND,  &IMAGE_COMMAND,    &SYMBOLOGIES_COMMAND,
-                                            &MODULES_COMMAND, &REGISTER_COMMAND, &UNREGISTER_COMMAND,
-                                            &HELP_COMMAND};
+  static const Command* const commands[] = {&ENCODE_COMMAND,  &IMAGE_COMMAND,      &SYMBOLOGIES_COMMAND,
+                                            &SHEETS_COMMAND,  &MODULES_COMMAND,    &REGISTER_COMMAND,
+                                            &UNREGISTER_COMMAND, &HELP_COMMAND};
   return commands;
 }
 

@@ -23,6 +23,7 @@ struct Command {
 
 extern const Command ENCODE_COMMAND;
 extern const Command SYMBOLOGIES_COMMAND;
+extern const Command SHEETS_COMMAND;
 extern const Command MODULES_COMMAND;
 extern const Command IMAGE_COMMAND;
 extern const Command REGISTER_COMMAND;

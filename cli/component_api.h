@@ -8,11 +8,21 @@
 
 #include <string>
 
+// The C interface's label sheets; null where the component has none (the
+// statically linked program's own).
+struct SheetFunctions {
+  int (*begin)(const char*, int32_t, int32_t, tresslin_sheet**, char*, size_t) = nullptr;
+  int (*add)(tresslin_sheet*, const tresslin_options*, char*, size_t) = nullptr;
+  int (*finish)(tresslin_sheet*, unsigned char**, size_t*, char*, size_t) = nullptr;
+  void (*free)(tresslin_sheet*) = nullptr;
+};
+
 struct ComponentApi {
-  void (*options_init)(tresslin_options*);
-  int (*encode)(const tresslin_options*, tresslin_format, unsigned char**, size_t*, char*, size_t);
-  void (*free)(unsigned char*);
-  const char* (*last_setting)();
+  void (*options_init)(tresslin_options*) = nullptr;
+  int (*encode)(const tresslin_options*, tresslin_format, unsigned char**, size_t*, char*, size_t) = nullptr;
+  void (*free)(unsigned char*) = nullptr;
+  const char* (*last_setting)() = nullptr;
+  SheetFunctions sheets;
 };
 
 // The C interface of the module at module_path, or of the registered module,

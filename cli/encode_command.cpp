@@ -19,10 +19,11 @@ namespace {
 
 constexpr char DESCRIPTION[] =
     "Writes the barcode picture of a text to OUTPUT. The extension of OUTPUT's\n"
-    "last component chooses the format, .png, .gif, .bmp, or the vector formats\n"
-    ".svg and .eps; a name without one gets \".png\"; --format overrides the\n"
-    "extension. OUTPUT \"-\" is standard\n"
-    "output; a device or a pipe is written in place. \"-d -\" reads the text from\n"
+    "last component chooses the format, .png, .gif, .bmp, the vector formats\n"
+    ".svg, .eps and .pdf (a page of the label's size), or .zpl (the label for a\n"
+    "thermal printer, its bitmap at --dpi 203, 300 or 600); a name without one\n"
+    "gets \".png\"; --format overrides the extension. OUTPUT \"-\" is standard\n"
+    "output; a device or a pipe (a printer's port) is written in place. \"-d -\" reads the text from\n"
     "standard input (one trailing newline dropped). EAN-13, EAN-8, UPC-A and\n"
     "UPC-E data may be given in full, with its check digit.\n"
     "\n"
@@ -33,6 +34,13 @@ constexpr char DESCRIPTION[] =
     "outputs when there is no output column: {n} is the line's label number\n"
     "and {data} its data made safe for a file name. Progress is shown on\n"
     "standard error, and every failed line is listed at the end.\n"
+    "A batch's labels may instead go into one output: --archive out.zip (or\n"
+    ".tar) holds them under their output names; an OUTPUT ending in .zpl\n"
+    "holds a label format a line; --sheet NAME lays them out on sheets of\n"
+    "labels in the PDF OUTPUT, row by row, each symbol at whole printer dots\n"
+    "for --dpi and centred in its label (see tresslin sheets). The archive and\n"
+    "files are written under a temporary name and take their name only when\n"
+    "whole.\n"
     "\n"
     "Every label is made by the component through its C interface, as a host\n"
     "program makes it: the module registered for Tresslin.EncodeService, or\n"
@@ -55,6 +63,9 @@ constexpr char FOOTER[] =
     "  tresslin encode -s upca -d 03600029145 --text bottom --dpi 300 --module-mm 0.33 label.svg\n"
     "  echo 12345 | tresslin encode -s code128 -d - - > label.png\n"
     "  tresslin encode -s code128 --batch labels.csv --output-template 'label-{n}.png'\n"
+    "  tresslin encode -s code128 --batch labels.csv --sheet L7160 --dpi 300 sheets.pdf\n"
+    "  tresslin encode -s code128 --batch labels.csv --dpi 203 labels.zpl\n"
+    "  tresslin encode -s code128 --batch labels.csv -o '{data}.png' --archive labels.zip\n"
     "\n"
     "exit status: 0 when every picture was written (warnings are printed on\n"
     "standard error), 1 when one was not (the reason is printed), 2 for a usage\n"
@@ -82,7 +93,9 @@ void print_warnings(const std::string& warnings) {
 
 int run_single(ParsedOptions options) {
   if (options.has("output-template")) return usage_error(ENCODE_COMMAND, "--output-template needs --batch");
-  if (options.has("jobs")) return usage_error(ENCODE_COMMAND, "--jobs needs --batch");
+  for (const char* batch_option : {"jobs", "sheet", "start", "archive"})
+    if (const OptionValue* given = options.find(batch_option); given != nullptr)
+      return usage_error(ENCODE_COMMAND, given->spelling + " needs --batch");
   const std::vector<std::string>& outputs = options.operands();
   if (outputs.size() != 1)
     return usage_error(ENCODE_COMMAND,
@@ -117,8 +130,8 @@ int run(const ParsedOptions& options) {
 
 const Command ENCODE_COMMAND = {
     "encode",
-    "write the barcode picture of a text to a PNG, GIF, BMP, SVG or EPS file",
-    "-s SYMBOLOGY (-d TEXT OUTPUT | --batch FILE) [OPTIONS]",
+    "write the barcode picture of a text to a PNG, GIF, BMP, SVG, EPS, PDF or ZPL file",
+    "-s SYMBOLOGY (-d TEXT OUTPUT | --batch FILE [OUTPUT]) [OPTIONS]",
     DESCRIPTION,
     ENCODE_OPTIONS,
     FOOTER,

@@ -48,10 +48,13 @@ constexpr OptionSpec OPTIONS[] = {
     {0, "compact", nullptr, "an Aztec compact symbol"},
     {0, "full", nullptr, "an Aztec full-range symbol"},
     {0, "segments", "N", "DataBar Expanded Stacked segments per row, 2-22 even"},
-    {'f', "format", "png|gif|bmp|svg|eps", "the picture format, whatever OUTPUT's extension"},
+    {'f', "format", "png|gif|bmp|svg|eps|pdf|zpl", "the picture format, whatever OUTPUT's extension"},
     {'b', "batch", "FILE", "write one picture per line of the CSV FILE (\"-\": standard\ninput)"},
     {'o', "output-template", "TEMPLATE", "output names for a batch without an output column,\nwith {n} and {data}"},
     {'j', "jobs", "N", "threads making a batch's labels (default: the processors)"},
+    {0, "sheet", "NAME", "lay a batch's labels out on sheets of labels in the PDF\nOUTPUT: a sheet of tresslin sheets, or\ncustom:PAGE,COLSxROWS,LEFT,TOP,HPITCH,VPITCH,W,H in mm"},
+    {0, "start", "N", "the position of the first label on the first sheet\n(default 1), leaving the labels before it unused"},
+    {0, "archive", "PATH", "write a batch's labels into the one ZIP or TAR file PATH,\nunder their output names"},
     MODULE_OPTION,
 };
 

@@ -15,21 +15,8 @@
 
 namespace {
 
-DWORD format_number(PictureFormat format) {
-  switch (format) {
-    case PictureFormat::BMP:
-      return FORMAT_BMP;
-    case PictureFormat::GIF:
-      return FORMAT_GIF;
-    case PictureFormat::PNG:
-      return FORMAT_PNG;
-    case PictureFormat::SVG:
-      return FORMAT_SVG;
-    case PictureFormat::EPS:
-      return FORMAT_EPS;
-  }
-  return FORMAT_PNG;
-}
+// The image library's number of a picture format (BMP, GIF, PNG).
+DWORD format_number(LabelFormat format) { return static_cast<DWORD>(format); }
 
 UsageError read_frame(const ParsedOptions& options, long& frame) {
   const OptionValue* given = options.find("frame");
@@ -81,9 +68,9 @@ int run_image_convert(const ParsedOptions& options) {
     if (!error.empty()) return usage_error(IMAGE_COMMAND, error);
   // Pictures of pixels are written as such; the vector forms are drawn from
   // a barcode's modules.
-  if (target.format == PictureFormat::SVG || target.format == PictureFormat::EPS)
+  if (target.format != LabelFormat::PNG && target.format != LabelFormat::GIF && target.format != LabelFormat::BMP)
     return usage_error(IMAGE_COMMAND,
-                       "image convert writes png, gif or bmp; svg and eps are written by 'tresslin encode'");
+                       "image convert writes png, gif or bmp; svg, eps, pdf and zpl are written by 'tresslin encode'");
 
   std::string shown = target.path == "-" ? "standard output" : target.path;
   if (std::string reason = unwritable_reason(target); !reason.empty())

@@ -11,16 +11,8 @@ namespace {
 
 constexpr std::size_t MESSAGE_SIZE = 2048;
 
-tresslin_format format_of(PictureFormat format) {
-  switch (format) {
-    case PictureFormat::GIF: return TRESSLIN_GIF;
-    case PictureFormat::BMP: return TRESSLIN_BMP;
-    case PictureFormat::SVG: return TRESSLIN_SVG;
-    case PictureFormat::EPS: return TRESSLIN_EPS;
-    case PictureFormat::PNG: break;
-  }
-  return TRESSLIN_PNG;
-}
+// The C interface numbers its formats as the component does.
+tresslin_format format_of(LabelFormat format) { return static_cast<tresslin_format>(format); }
 
 bool write_all(int descriptor, const std::string& bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
@@ -34,7 +26,7 @@ bool write_all(int descriptor, const std::string& bytes) {
 
 }  // namespace
 
-LabelPicture make_label(const ComponentApi& api, const EncodeRequest& request, PictureFormat format) {
+LabelPicture make_label(const ComponentApi& api, const EncodeRequest& request, LabelFormat format) {
   unsigned char* bytes = nullptr;
   std::size_t size = 0;
   char message[MESSAGE_SIZE];

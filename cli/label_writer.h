@@ -23,7 +23,7 @@ struct LabelPicture {
   std::string refused_setting;  // the C field of a refused setting
 };
 
-LabelPicture make_label(const ComponentApi& api, const EncodeRequest& request, PictureFormat format);
+LabelPicture make_label(const ComponentApi& api, const EncodeRequest& request, LabelFormat format);
 
 // Writes a made picture to its target.
 LabelResult deliver_label(const LabelPicture& picture, const OutputTarget& target);

@@ -40,7 +40,7 @@ int run_program(int argc, char** argv) {
   }
   if (name == "--version" || name == "-V") {
     // The module's version is asked of the module; without it, "unknown".
-    if (!modules_can_be_loaded()) hand_over_to_dynamic_program(argv);
+    if (!modules_can_be_loaded()) hand_over_to_dynamic_program(argv, REGISTER_COMMAND, {});
     print_version(stdout);
     return 0;
   }
@@ -57,7 +57,8 @@ int run_program(int argc, char** argv) {
     print_command_help(*command, stdout);
     return 0;
   }
-  if (!modules_can_be_loaded() && loads_module(*command, options)) return hand_over_to_dynamic_program(argv);
+  if (!modules_can_be_loaded() && needs_dynamic_program(*command, options))
+    return hand_over_to_dynamic_program(argv, *command, options);
   return command->run(options);
 }
 

@@ -10,27 +10,6 @@
 
 namespace {
 
-struct FormatName {
-  const char* extension;
-  PictureFormat format;
-};
-constexpr FormatName FORMATS[] = {
-    {"png", PictureFormat::PNG}, {"gif", PictureFormat::GIF}, {"bmp", PictureFormat::BMP},
-    {"svg", PictureFormat::SVG}, {"eps", PictureFormat::EPS}};
-
-bool format_named(std::string_view name, PictureFormat& format) {
-  for (const FormatName& known : FORMATS) {
-    if (name.size() != std::strlen(known.extension)) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < name.size(); ++i) same = same && (name[i] | 0x20) == known.extension[i];
-    if (same) {
-      format = known.format;
-      return true;
-    }
-  }
-  return false;
-}
-
 // The extension of the last path component, without its dot; a leading dot
 // (".profile") is no extension.
 std::string_view extension(std::string_view path) {
@@ -54,29 +33,26 @@ std::string parent_folder(const std::string& path) {
 
 }  // namespace
 
-const char* extension_of(PictureFormat format) {
-  for (const FormatName& known : FORMATS)
-    if (known.format == format) return known.extension;
-  return "png";
-}
-
 UsageError plan_output(const std::string& name, const OptionValue* format, OutputTarget& target) {
-  target = {name, PictureFormat::PNG};
+  target = {name, LabelFormat::PNG};
   if (name.empty()) return "the OUTPUT file name is empty";
   if (name.back() == '/') return name + ": names a folder, not a file";
   bool forced = format != nullptr;
-  if (forced && !format_named(format->value, target.format))
-    return format->spelling + ": '" + format->value + "' is not one of png|gif|bmp|svg|eps";
+  if (forced) {
+    std::optional<LabelFormat> named = format_of_extension(format->value);
+    if (!named) return format->spelling + ": '" + format->value + "' is not one of png|gif|bmp|svg|eps|pdf|zpl";
+    target.format = *named;
+  }
   if (name == "-" && ::isatty(STDOUT_FILENO))
     return "standard output is a terminal; redirect it to a file or a program";
   std::string_view given = extension(name);
-  PictureFormat by_extension = PictureFormat::PNG;
-  bool known = format_named(given, by_extension);
+  std::optional<LabelFormat> by_extension = format_of_extension(given);
+  bool known = by_extension.has_value();
   // A name whose own extension chooses the format is written as it is, an
   // existing device or pipe in place; only other names are looked at here
   // (a batch writes thousands of new names).
   if (!forced && known && name != "-") {
-    target.format = by_extension;
+    target.format = *by_extension;
     return {};
   }
   if (name == "-" || existing_non_regular(name)) return {};
@@ -84,7 +60,7 @@ UsageError plan_output(const std::string& name, const OptionValue* format, Outpu
     target.path += std::string(".") + extension_of(target.format);
   } else if (!forced) {
     return name + ": the extension ." + std::string(given) +
-           " names no picture format; use .png, .gif, .bmp, .svg or .eps, or give --format";
+           " names no picture format; use .png, .gif, .bmp, .svg, .eps, .pdf or .zpl, or give --format";
   }
   return {};
 }

@@ -8,19 +8,15 @@
 #include <string>
 
 #include "cli/options.h"
-
-enum class PictureFormat { PNG, GIF, BMP, SVG, EPS };
+#include "com/label_formats.h"
 
 struct OutputTarget {
   std::string path;  // the file written ("-" for standard output)
-  PictureFormat format = PictureFormat::PNG;
+  LabelFormat format = LabelFormat::PNG;
 };
 
 // format is the --format option, or null.
 UsageError plan_output(const std::string& name, const OptionValue* format, OutputTarget& target);
-
-// "png", "gif", "bmp", "svg" or "eps".
-const char* extension_of(PictureFormat format);
 
 // Whether the target is standard output or an existing device or pipe,
 // written in place rather than replaced.

@@ -13,182 +13,32 @@
 #include <string>
 #include <vector>
 
+#include "com/c_options.h"
 #include "com/label_encoding.h"
 #include "com/settings.h"
 #include "com/workspace.h"
 #include "engine/symbology_table.h"
-#include "image/tximage.h"
 #include "platform/kernel/codepage.h"
 #include "render/layout.h"
 
 namespace {
 
-// The setting and rule the last failed call on this thread refused.
-thread_local std::string last_setting;
-thread_local std::string last_rule;
+bool known_format(tresslin_format format) { return format >= TRESSLIN_BMP && format <= TRESSLIN_ZPL; }
 
-// The number fields of the options, by setting; colours are unsigned.
-struct NumberField {
-  SettingId id;
-  int32_t tresslin_options::*member;
-};
-
-const NumberField NUMBER_FIELDS[] = {
-    {SettingId::SYMBOLOGY, &tresslin_options::symbology},
-    {SettingId::QUIET_ZONE, &tresslin_options::quiet_zone},
-    {SettingId::BORDER_WIDTH, &tresslin_options::border_width},
-    {SettingId::OUTPUT_OPTIONS, &tresslin_options::output_options},
-    {SettingId::ROTATE_ANGLE, &tresslin_options::rotate_angle},
-    {SettingId::CHAR_SIZE, &tresslin_options::char_size},
-    {SettingId::TEXT_ALIGN, &tresslin_options::text_align},
-    {SettingId::BAR_HEIGHT, &tresslin_options::bar_height},
-    {SettingId::MODULE_WIDTH, &tresslin_options::module_width},
-    {SettingId::RESOLUTION, &tresslin_options::resolution},
-    {SettingId::TRANSPARENT_BACK, &tresslin_options::transparent_back},
-    {SettingId::RETAIL_LAYOUT, &tresslin_options::retail_layout},
-    {SettingId::GS1, &tresslin_options::gs1},
-    {SettingId::ECC, &tresslin_options::ecc},
-    {SettingId::VERSION, &tresslin_options::version},
-    {SettingId::MASK, &tresslin_options::mask},
-    {SettingId::ECI, &tresslin_options::eci},
-    {SettingId::NO_BOOST, &tresslin_options::no_boost},
-    {SettingId::ROWS, &tresslin_options::rows},
-    {SettingId::COLUMNS, &tresslin_options::columns},
-    {SettingId::SHAPE, &tresslin_options::shape},
-    {SettingId::DMRE, &tresslin_options::dmre},
-    {SettingId::ROW_HEIGHT, &tresslin_options::row_height},
-    {SettingId::MODE, &tresslin_options::mode},
-    {SettingId::LAYERS, &tresslin_options::layers},
-    {SettingId::FORM, &tresslin_options::form},
-    {SettingId::SEGMENTS, &tresslin_options::segments},
-};
-
-struct ColorField {
-  SettingId id;
-  uint32_t tresslin_options::*member;
-};
-
-const ColorField COLOR_FIELDS[] = {
-    {SettingId::FORE_COLOR, &tresslin_options::fore_color},
-    {SettingId::BACK_COLOR, &tresslin_options::back_color},
-};
-
-struct TextField {
-  SettingId id;
-  const char* tresslin_options::*member;
-};
-
-const TextField TEXT_FIELDS[] = {
-    {SettingId::FONT_NAME, &tresslin_options::font_name},
-    {SettingId::PREFIX, &tresslin_options::prefix},
-    {SettingId::SUFFIX, &tresslin_options::suffix},
-    {SettingId::PRIMARY, &tresslin_options::primary},
-};
-
-// Flags are any non-zero value; the symbology's number is judged by the
-// dispatcher and the checks.
-long long normalised(SettingId id, long long value) {
-  return setting_spec(id).kind == SettingKind::FLAG ? value != 0 : value;
-}
-
-bool strict_range(SettingId id, bool strict) { return strict && id != SettingId::SYMBOLOGY; }
-
-std::optional<SettingProblem> set_number(SettingId id, long long value, bool strict, Workspace& workspace) {
-  value = normalised(id, value);
-  if (auto problem = check_number(id, value, strict_range(id, strict))) return problem;
-  put_number(workspace, id, value);
-  return std::nullopt;
-}
-
-std::optional<SettingProblem> set_numbers(const tresslin_options& options, Workspace& workspace) {
-  const bool strict = options.lenient == 0;
-  for (const NumberField& field : NUMBER_FIELDS)
-    if (auto problem = set_number(field.id, options.*field.member, strict, workspace)) return problem;
-  for (const ColorField& field : COLOR_FIELDS)
-    if (auto problem = set_number(field.id, options.*field.member, strict, workspace)) return problem;
-  return std::nullopt;
-}
-
-std::optional<SettingProblem> set_texts(const tresslin_options& options, Workspace& workspace) {
-  for (const TextField& field : TEXT_FIELDS) {
-    const char* text = options.*field.member;
-    std::string_view value = text != nullptr ? text : "";
-    if (auto problem = check_text(field.id, value)) return problem;
-    put_text(workspace, field.id, value);
-  }
-  std::string_view data;
-  if (options.data != nullptr) data = {options.data, options.data_length > 0 ? options.data_length : std::strlen(options.data)};
-  if (options.data_bytes == 0) {
-    if (auto problem = check_text(SettingId::DATA, data)) return problem;
-  } else if (data.size() > MAX_DATA_BYTES) {
-    return SettingProblem{SettingId::DATA, "too long", "is longer than " + std::to_string(MAX_DATA_BYTES) + " bytes"};
-  }
-  put_text(workspace, SettingId::DATA, data, options.data_bytes != 0);
-  return std::nullopt;
-}
-
-// The caller's options over the defaults, as far as the caller's record
-// reaches: a program built against an earlier, shorter record gets the
-// defaults of the fields it does not know.
-bool read_options(const tresslin_options* given, tresslin_options& options) {
-  tresslin_options_init(&options);
-  if (given->size < offsetof(tresslin_options, symbology) + sizeof given->symbology) return false;
-  std::memcpy(&options, given, std::min(given->size, sizeof options));
-  options.size = sizeof options;
-  return true;
-}
-
-void copy_message(const std::string& text, char* message, std::size_t message_size) {
-  if (message == nullptr || message_size == 0) return;
-  std::size_t length = std::min(text.size(), message_size - 1);
-  std::memcpy(message, text.data(), length);
-  message[length] = '\0';
-}
-
-int finish(const LabelOutcome& outcome, char* message, std::size_t message_size) {
-  copy_message(outcome.message, message, message_size);
-  bool refused_setting = outcome.result != LabelResult::OK && outcome.problem.id != SettingId::NONE;
-  last_setting = refused_setting ? setting_spec(outcome.problem.id).field : "";
-  last_rule = refused_setting ? outcome.problem.rule : "";
-  switch (outcome.result) {
-    case LabelResult::OK: return TRESSLIN_OK;
-    case LabelResult::ARGUMENT: return TRESSLIN_ERROR_ARGUMENT;
-    case LabelResult::ENCODE: return TRESSLIN_ERROR_ENCODE;
-    case LabelResult::PICTURE: return TRESSLIN_ERROR_PICTURE;
-  }
-  return TRESSLIN_ERROR_PICTURE;
-}
-
-LabelOutcome argument_error(std::string text) {
-  return {LabelResult::ARGUMENT, {SettingId::NONE, "", ""}, "error: " + std::move(text)};
-}
-
-// Fills the Workspace from the options; the outcome of a refused setting.
-std::optional<LabelOutcome> fill_workspace(const tresslin_options& options, Workspace& workspace) {
-  workspace.reset();
-  std::optional<SettingProblem> problem = set_numbers(options, workspace);
-  if (!problem) problem = set_texts(options, workspace);
-  if (!problem) return std::nullopt;
-  return LabelOutcome{LabelResult::ARGUMENT, *problem, worded(*problem, Face::C)};
-}
-
-LabelMode mode_of(const tresslin_options& options) {
-  return {options.lenient == 0, options.allow_empty != 0, Face::C};
-}
-
-bool known_format(tresslin_format format) { return format >= TRESSLIN_BMP && format <= TRESSLIN_EPS; }
-
-static_assert(TRESSLIN_BMP == FORMAT_BMP && TRESSLIN_GIF == FORMAT_GIF && TRESSLIN_PNG == FORMAT_PNG &&
-              TRESSLIN_SVG == FORMAT_SVG && TRESSLIN_EPS == FORMAT_EPS);
+static_assert(int{TRESSLIN_BMP} == int(LabelFormat::BMP) && int{TRESSLIN_GIF} == int(LabelFormat::GIF) &&
+              int{TRESSLIN_PNG} == int(LabelFormat::PNG) && int{TRESSLIN_SVG} == int(LabelFormat::SVG) &&
+              int{TRESSLIN_EPS} == int(LabelFormat::EPS) && int{TRESSLIN_PDF} == int(LabelFormat::PDF) &&
+              int{TRESSLIN_ZPL} == int(LabelFormat::ZPL));
 
 LabelOutcome encode_picture(const tresslin_options* given, tresslin_format format, unsigned char*& bytes,
                             std::size_t& size) {
   tresslin_options options;
   if (!read_options(given, options)) return argument_error("options.size is not set: call tresslin_options_init");
-  if (!known_format(format)) return argument_error("the format is none of TRESSLIN_BMP, _GIF, _PNG, _SVG and _EPS");
+  if (!known_format(format))
+    return argument_error("the format is none of TRESSLIN_BMP, _GIF, _PNG, _SVG, _EPS, _PDF and _ZPL");
   Workspace workspace;
   if (std::optional<LabelOutcome> refused = fill_workspace(options, workspace)) return *refused;
-  return encode_label_picture(workspace, mode_of(options), static_cast<DWORD>(format), bytes, size);
+  return encode_label_picture(workspace, mode_of(options), static_cast<LabelFormat>(format), bytes, size);
 }
 
 // The module rows of an encoded record, kept with the texts they point to.
@@ -296,9 +146,9 @@ extern "C" int tresslin_encode(const tresslin_options* options, tresslin_format 
 
 extern "C" void tresslin_free(unsigned char* picture) { std::free(picture); }
 
-extern "C" const char* tresslin_last_setting(void) { return last_setting.c_str(); }
+extern "C" const char* tresslin_last_setting(void) { return last_refused_setting().c_str(); }
 
-extern "C" const char* tresslin_last_rule(void) { return last_rule.c_str(); }
+extern "C" const char* tresslin_last_rule(void) { return last_refused_rule().c_str(); }
 
 extern "C" const tresslin_symbology* tresslin_symbologies(size_t* count) {
   const CTable& table = c_table();

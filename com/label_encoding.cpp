@@ -8,12 +8,19 @@
 #include "engine/dispatch.h"
 #include "engine/result.h"
 #include "image/tximage.h"
+#include "platform/gdi/gdi.h"
 #include "render/eps_writer.h"
 #include "render/layout.h"
 #include "render/renderer.h"
+#include "render/mono_bitmap.h"
+#include "render/pdf_format.h"
 #include "render/svg_writer.h"
+#include "render/zpl_writer.h"
 
 namespace {
+
+static_assert(static_cast<DWORD>(LabelFormat::BMP) == FORMAT_BMP && static_cast<DWORD>(LabelFormat::GIF) == FORMAT_GIF &&
+              static_cast<DWORD>(LabelFormat::PNG) == FORMAT_PNG);
 
 LabelOutcome refused(LabelResult result, const SettingProblem& problem, Face face) {
   return {result, problem, worded(problem, face)};
@@ -40,11 +47,7 @@ std::string warnings_of(const BarcodeSymbol& symbol, const AskedLayout& asked, F
   return joined(lines);
 }
 
-// A document of a vector format, copied into a buffer from malloc.
-bool vector_document(BarcodeSymbol& symbol, DWORD format, unsigned char*& bytes, std::size_t& size) {
-  Drawing drawing;
-  if (!lay_out_symbol(symbol, drawing)) return false;
-  std::string document = format == FORMAT_SVG ? svg_document(drawing) : eps_document(drawing);
+bool copied(const std::string& document, unsigned char*& bytes, std::size_t& size) {
   bytes = static_cast<unsigned char*>(std::malloc(document.size() + 1));
   if (bytes == nullptr) return false;
   std::memcpy(bytes, document.data(), document.size());
@@ -52,15 +55,58 @@ bool vector_document(BarcodeSymbol& symbol, DWORD format, unsigned char*& bytes,
   return true;
 }
 
-bool image_document(Workspace& workspace, DWORD format, unsigned char*& bytes, std::size_t& size) {
+// A document of a vector format, copied into a buffer from malloc.
+bool vector_document(BarcodeSymbol& symbol, LabelFormat format, unsigned char*& bytes, std::size_t& size) {
+  Drawing drawing;
+  if (!lay_out_symbol(symbol, drawing)) return false;
+  if (format != LabelFormat::PDF) return copied(format == LabelFormat::SVG ? svg_document(drawing) : eps_document(drawing), bytes, size);
+  PdfDocument pdf = pdf_document_of(drawing);
+  if (pdf.bytes.empty()) {
+    fail(symbol, RESULT_INVALID_INPUT, ("error: " + pdf.error).c_str());
+    return false;
+  }
+  return copied(pdf.bytes, bytes, size);
+}
+
+// The painted bitmap's pixels as the printer's dots.
+MonoBitmap dots_of(HBITMAP bitmap) {
+  BITMAP description{};
+  if (GetObjectA(bitmap, sizeof description, &description) == 0) return {};
+  const long long width = description.bmWidth, height = description.bmHeight;
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), description.bmWidth, -description.bmHeight, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  const std::ptrdiff_t stride = (width * 3 + 3) / 4 * 4;
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(stride * height));
+  HDC screen = GetDC(nullptr);
+  int rows = GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  if (rows != height) return {};
+  return threshold_bgr24({pixels.data(), stride, width, height});
+}
+
+// A label for a thermal printer at the record's resolution.
+bool zpl_document(Workspace& workspace, unsigned char*& bytes, std::size_t& size) {
+  BarcodeSymbol& symbol = workspace.symbol;
+  HBITMAP bitmap = paint_symbol(symbol);
+  if (bitmap == nullptr) return false;
+  workspace.keep_bitmap(bitmap);
+  ZplLabel label = zpl_label(dots_of(bitmap), symbol.resolution);
+  if (label.text.empty()) {
+    fail(symbol, RESULT_INVALID_INPUT, ("error: " + label.error).c_str());
+    return false;
+  }
+  return copied(label.text, bytes, size);
+}
+
+bool image_document(Workspace& workspace, LabelFormat format, unsigned char*& bytes, std::size_t& size) {
   HBITMAP bitmap = paint_symbol(workspace.symbol);
   if (bitmap == nullptr) return false;
   workspace.keep_bitmap(bitmap);
   TxImage picture;
-  if (!picture_for_format(workspace.symbol, bitmap, format, picture)) return false;
+  if (!picture_for_format(workspace.symbol, bitmap, static_cast<DWORD>(format), picture)) return false;
   BYTE* buffer = nullptr;
   long length = 0;
-  if (!picture.Encode(buffer, length, format)) return refuse_image(workspace.symbol, picture);
+  if (!picture.Encode(buffer, length, static_cast<DWORD>(format))) return refuse_image(workspace.symbol, picture);
   bytes = buffer;
   size = static_cast<std::size_t>(length);
   return true;
@@ -88,21 +134,27 @@ LabelOutcome encode_label(Workspace& workspace, const LabelMode& mode) {
   return {LabelResult::OK, {}, warnings_of(symbol, asked, mode.face)};
 }
 
-LabelOutcome encode_label_picture(Workspace& workspace, const LabelMode& mode, DWORD format, unsigned char*& bytes,
-                                  std::size_t& size) {
+bool write_label_picture(Workspace& workspace, LabelFormat format, unsigned char*& bytes, std::size_t& size) {
+  bytes = nullptr;
+  size = 0;
+  bool vector = format == LabelFormat::SVG || format == LabelFormat::EPS || format == LabelFormat::PDF;
+  if (vector) return vector_document(workspace.symbol, format, bytes, size);
+  if (format == LabelFormat::ZPL) return zpl_document(workspace, bytes, size);
+  return image_document(workspace, format, bytes, size);
+}
+
+LabelOutcome encode_label_picture(Workspace& workspace, const LabelMode& mode, LabelFormat format,
+                                  unsigned char*& bytes, std::size_t& size) {
   bytes = nullptr;
   size = 0;
   LabelOutcome outcome = encode_label(workspace, mode);
   if (outcome.result != LabelResult::OK) return outcome;
-  if (workspace.symbol.transparent_back && format == FORMAT_BMP) {
+  if (workspace.symbol.transparent_back && (format == LabelFormat::BMP || format == LabelFormat::ZPL)) {
     const SettingSpec& spec = setting_spec(SettingId::TRANSPARENT_BACK);
     outcome.message += std::string(outcome.message.empty() ? "" : "\n") + "warning: " +
-                       (mode.face == Face::COM ? spec.property : spec.field) + " is ignored: BMP has no transparency";
+                       (mode.face == Face::COM ? spec.property : spec.field) + " is ignored: " + (format == LabelFormat::BMP ? "BMP" : "ZPL") + " has no transparency";
   }
-  bool vector = format == FORMAT_SVG || format == FORMAT_EPS;
-  bool made = vector ? vector_document(workspace.symbol, format, bytes, size)
-                     : image_document(workspace, format, bytes, size);
-  if (made) return outcome;
+  if (write_label_picture(workspace, format, bytes, size)) return outcome;
   // A picture too large is the encoding's refusal; the rest the writer's.
   LabelResult result = std::string_view(workspace.symbol.error_text) == "error: image size out of range"
                            ? LabelResult::ENCODE

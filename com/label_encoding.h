@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "com/label_formats.h"
 #include "com/settings.h"
 #include "com/workspace.h"
-#include "platform/win_types.h"
 
 enum class LabelResult { OK, ARGUMENT, ENCODE, PICTURE };
 
@@ -30,7 +30,11 @@ struct LabelMode {
 // OK with the warnings.
 LabelOutcome encode_label(Workspace& workspace, const LabelMode& mode);
 
-// Encodes as encode_label does, then writes the picture in format (BMP, GIF,
-// PNG, SVG or EPS) into a new buffer from malloc.
-LabelOutcome encode_label_picture(Workspace& workspace, const LabelMode& mode, DWORD format, unsigned char*& bytes,
-                                  std::size_t& size);
+// Writes the encoded record's picture in the format into a new buffer from
+// malloc; false with the message in the record's error_text.
+bool write_label_picture(Workspace& workspace, LabelFormat format, unsigned char*& bytes, std::size_t& size);
+
+// Encodes as encode_label does, then writes the picture in the format into
+// a new buffer from malloc.
+LabelOutcome encode_label_picture(Workspace& workspace, const LabelMode& mode, LabelFormat format,
+                                  unsigned char*& bytes, std::size_t& size);

@@ -9,6 +9,9 @@ peers="$(cd "$(dirname "$0")/../bench/peers" && pwd)"
 missing=()
 command -v barcode >/dev/null || missing+=(barcode)
 command -v node >/dev/null || missing+=(nodejs)
+for library in libqrencode-dev libzxing-dev libdmtx-dev; do
+  [[ "$(dpkg-query -W -f='${Status}' "$library" 2>/dev/null || true)" == "install ok installed" ]] || missing+=("$library")
+done
 if [[ ${#missing[@]} -gt 0 ]]; then
   if [[ $(id -u) -ne 0 ]]; then
     echo "install-bench-peers: missing packages: ${missing[*]}; run as root, or: sudo apt-get install ${missing[*]}" >&2

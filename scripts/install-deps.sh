@@ -12,6 +12,7 @@ packages=(
   zbar-tools zxing-cpp-tools dmtx-utils
   pngcheck python3-pil imagemagick gifsicle
   librsvg2-bin ghostscript
+  libhpdf-dev libarchive-dev qpdf poppler-utils unzip
 )
 
 missing=()

@@ -43,13 +43,18 @@
 extern "C" {
 #endif
 
-/* The formats a picture can be encoded in. */
+/* The formats a picture can be encoded in. PDF is one vector page of the
+   label's size, written by the module and dynamically linked programs;
+   ZPL is a label format for thermal printers, its bitmap at the resolution
+   (203, 300 or 600 dots per inch). */
 typedef enum tresslin_format {
   TRESSLIN_BMP = 1,
   TRESSLIN_GIF = 2,
   TRESSLIN_PNG = 3,
   TRESSLIN_SVG = 4,
-  TRESSLIN_EPS = 5
+  TRESSLIN_EPS = 5,
+  TRESSLIN_PDF = 6,
+  TRESSLIN_ZPL = 7
 } tresslin_format;
 
 /* What the calls return. */
@@ -190,6 +195,25 @@ typedef struct tresslin_modules {
 TRESSLIN_API int tresslin_encode_modules(const tresslin_options* options, tresslin_modules** out, char* message,
                                          size_t message_size);
 TRESSLIN_API void tresslin_modules_free(tresslin_modules* modules);
+
+/* Label sheets: a PDF document of sheets of labels (A4 and Letter sheets of
+   a maker's table, or "custom:PAGE,COLSxROWS,LEFT,TOP,HPITCH,VPITCH,W,H" in
+   millimetres), filled row by row, each symbol at whole printer dots for
+   dpi and centred in its label. start is the position (1-based) of the
+   first label on the first sheet. The module and dynamically linked
+   programs write it; tresslin_sheet_list gives the table, a line a sheet:
+   "NAME PAGE,COLSxROWS,LEFT,TOP,HPITCH,VPITCH,W,H". */
+typedef struct tresslin_sheet tresslin_sheet;
+TRESSLIN_API const char* tresslin_sheet_list(void);
+TRESSLIN_API int tresslin_sheet_begin(const char* sheet, int32_t start, int32_t dpi, tresslin_sheet** out,
+                                      char* message, size_t message_size);
+/* Adds a label made from options; a refused label takes no position. */
+TRESSLIN_API int tresslin_sheet_add(tresslin_sheet* sheet, const tresslin_options* options, char* message,
+                                    size_t message_size);
+/* The whole document into a new buffer (released with tresslin_free). */
+TRESSLIN_API int tresslin_sheet_finish(tresslin_sheet* sheet, unsigned char** out, size_t* out_size, char* message,
+                                       size_t message_size);
+TRESSLIN_API void tresslin_sheet_free(tresslin_sheet* sheet);
 
 /* The version of the module, "1.5.0.1". */
 TRESSLIN_API const char* tresslin_version(void);

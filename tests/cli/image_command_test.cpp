@@ -322,7 +322,7 @@ TEST_F(ImageCommand, BadValuesAreUsageErrors) {
       {{"image", "convert", RGB_BMP}, 2, "", "give INPUT and OUTPUT"},
       {{"image", "convert", RGB_BMP, "a.png", "b.png"}, 2, "", "unexpected argument 'b.png'"},
       {{"image", "convert", RGB_BMP, "{dir}/x.jpg"}, 2, "", "the extension .jpg names no picture format"},
-      {{"image", "convert", RGB_BMP, "{dir}/x.svg"}, 2, "", "svg and eps are written by 'tresslin encode'"},
+      {{"image", "convert", RGB_BMP, "{dir}/x.svg"}, 2, "", "svg, eps, pdf and zpl are written by 'tresslin encode'"},
       {{"image", "convert", RGB_BMP, "{dir}/x.png", "-f", "eps"}, 2, "", "image convert writes png, gif or bmp"},
       {{"image"}, 2, "", "the action is missing: give info or convert\nTry 'tresslin image --help'."},
       {{"image", "show"}, 2, "", "unknown action 'show': give info or convert"},

@@ -61,12 +61,14 @@ inline ProgramRun run_tresslin(std::vector<std::string> args, const std::string&
 }
 
 // The format a picture's first bytes name: "PNG", "GIF", "BMP", "SVG",
-// "EPS" or "none".
+// "EPS", "PDF", "ZPL" or "none".
 inline std::string picture_signature(const std::string& bytes) {
   if (bytes.rfind("BM", 0) == 0) return "BMP";
   if (bytes.rfind("GIF89a", 0) == 0) return "GIF";
   if (bytes.rfind("\x89PNG", 0) == 0) return "PNG";
   if (bytes.rfind("<?xml", 0) == 0 && bytes.find("<svg ") != std::string::npos) return "SVG";
   if (bytes.rfind("%!PS-Adobe-3.0 EPSF-3.0", 0) == 0) return "EPS";
+  if (bytes.rfind("%PDF-", 0) == 0) return "PDF";
+  if (bytes.rfind("^XA", 0) == 0) return "ZPL";
   return "none";
 }

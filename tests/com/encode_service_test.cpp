@@ -239,7 +239,7 @@ TEST_F(EncodeServiceTest, TheExtensionChoosesTheFormat) {
     LONG written = encode(c.name);
     if (c.written == nullptr) {
       EXPECT_EQ(written, 0) << c.name;
-      EXPECT_EQ(error_text(), "error: the file name's extension chooses no image format (BMP, GIF, PNG, SVG or EPS)");
+      EXPECT_EQ(error_text(), "error: the file name's extension chooses no image format (BMP, GIF, PNG, SVG, EPS, PDF or ZPL)");
       EXPECT_FALSE(std::filesystem::exists(path(c.name))) << c.name;
       continue;
     }
@@ -376,7 +376,7 @@ TEST_F(EncodeServiceTest, ScriptsDriveEverythingByName) {
   EXPECT_EQ(automation.call_number(u"Encode2File", {variant_text(path("by-name.gif"))}), 1);
   EXPECT_EQ(signature_format(file_bytes(path("by-name.gif"))), "GIF");
   EXPECT_EQ(automation.call_number(u"Encode2File", {variant_text(path("by-name.tif"))}), 0);
-  EXPECT_EQ(automation.text(u"ErrorText"), "error: the file name's extension chooses no image format (BMP, GIF, PNG, SVG or EPS)");
+  EXPECT_EQ(automation.text(u"ErrorText"), "error: the file name's extension chooses no image format (BMP, GIF, PNG, SVG, EPS, PDF or ZPL)");
   EXPECT_EQ(automation.put(u"ErrorText", variant_text("x")), DISP_E_MEMBERNOTFOUND) << "read-only";
   EXPECT_EQ(automation.put(u"Prefix", variant_text(std::string(20, '7'))), DISP_E_EXCEPTION);
   EXPECT_EQ(automation.call_number(u"FreeWorkspace"), 1);

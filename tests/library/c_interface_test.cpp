@@ -55,8 +55,8 @@ std::string signature_of(tresslin_format format) {
     case TRESSLIN_BMP: return "BM";
     case TRESSLIN_GIF: return "GIF89a";
     case TRESSLIN_PNG: return "\x89PNG\r\n\x1a\n";
+    default: return "";
   }
-  return "";
 }
 
 const char* extension_of(tresslin_format format) {
@@ -125,8 +125,8 @@ TEST(CInterface, RefusesBadOptionsWithAMessageAndNoPicture) {
     int expected;
     const char* message;
   } cases[] = {
-      {"unknown format", SYMBOLOGY_CODE128, "A", 20, 6, TRESSLIN_ERROR_ARGUMENT,
-       "error: the format is none of TRESSLIN_BMP, _GIF, _PNG, _SVG and _EPS"},
+      {"unknown format", SYMBOLOGY_CODE128, "A", 20, 8, TRESSLIN_ERROR_ARGUMENT,
+       "error: the format is none of TRESSLIN_BMP, _GIF, _PNG, _SVG, _EPS, _PDF and _ZPL"},
       {"data too long", SYMBOLOGY_CODE128, long_data.c_str(), 20, TRESSLIN_PNG, TRESSLIN_ERROR_ENCODE,
        "error: data is longer than 99 characters"},
       {"not UTF-8", SYMBOLOGY_CODE128, "\xff\xfe", 20, TRESSLIN_PNG, TRESSLIN_ERROR_ARGUMENT,

@@ -35,6 +35,7 @@ inline void write_grid_pgm(const ModuleGrid& grid, int scale, int quiet, const s
 struct ZxingRead {
   std::string bytes;       // the symbol's content, from the "Bytes:" line
   std::string identifier;  // the symbology identifier, e.g. "]Q1"
+  std::string decoded;     // the "Text:" line: the content as text, GS1 data as ZXingReader shows it
   std::string text;        // the whole output, for messages
 };
 
@@ -53,6 +54,8 @@ inline ZxingRead zxing_read(const std::string& path, const std::string& argument
     std::string label;
     words >> label;
     if (label == "Identifier:") words >> read.identifier;
+    if (label == "Text:" && line.size() > line.find('"') + 1)
+      read.decoded = line.substr(line.find('"') + 1, line.rfind('"') - line.find('"') - 1);
     if (label != "Bytes:") continue;
     for (std::string pair; words >> pair;) read.bytes += static_cast<char>(std::stoi(pair, nullptr, 16));
   }

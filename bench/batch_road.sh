@@ -7,8 +7,10 @@
 # of each and the two ratios with their targets: at most 2x GNU barcode's
 # time per label, at least 20x faster than bwip-js. A peer that is not
 # installed (bwip-js under $BENCH_PEERS/node_modules, default bench/peers;
-# `barcode` on the PATH) is skipped. tresslin and GNU barcode run RUNS times
-# each (3 by default), in turn, and their best runs are compared.
+# `barcode` on the PATH) is skipped. Then the same batch on --jobs 1 and 2,
+# on Letter 3x10 label sheets against GNU barcode's tables, and into one
+# ZIP. tresslin and GNU barcode run RUNS times each (3 by default), in
+# turn, and their best runs are compared.
 set -euo pipefail
 build=${1:-build/release}
 peers=${BENCH_PEERS:-bench/peers}
@@ -121,3 +123,31 @@ awk -v a="$one" -v b="$two" -v c="$split" 'BEGIN {
   split(a, x, " "); split(b, y, " "); split(c, z, " ");
   printf "--jobs 2 speed-up %.2fx, two processes %.2fx: %.2f of it (target: at least 0.85)\n",
          x[1] / y[1], x[1] / z[1], (x[1] / y[1]) / (x[1] / z[1]) }'
+
+# Labels as people print them: the same labels on Letter 3x10 sheets in one
+# PDF against GNU barcode's PostScript tables of the same sheet, and into one
+# ZIP against the PNG files above.
+sheet_batch() {
+  seconds "$build/tresslin" encode -s code128 --dpi 300 --scale 3 --batch "$work/labels.csv" --jobs 1 \
+    --sheet 5160 "$work/sheets.pdf"
+}
+gnu_sheets() { seconds barcode -e 128 -t 3x10 -i "$work/texts.txt" -o "$work/sheets.ps"; }
+zip_batch() {
+  seconds "$build/tresslin" encode -s code128 --batch "$work/labels.csv" --jobs 1 \
+    --output-template "label-{n}.png" --archive "$work/labels.zip"
+}
+sheets="" gnu_tables="" zip=""
+for ((run = 0; run < runs; ++run)); do
+  measured=$(sheet_batch); sheets=$([ -z "$sheets" ] && echo "$measured" || faster "$sheets" "$measured")
+  measured=$(zip_batch); zip=$([ -z "$zip" ] && echo "$measured" || faster "$zip" "$measured")
+  if [ -n "$have_barcode" ]; then
+    measured=$(gnu_sheets); gnu_tables=$([ -z "$gnu_tables" ] && echo "$measured" || faster "$gnu_tables" "$measured")
+  fi
+done
+echo "label sheets (Letter 3x10, one PDF): $(per_label_ms "$sheets") per label"
+if [ -n "$have_barcode" ]; then
+  echo "GNU barcode tables (-t 3x10, one PostScript file): $(per_label_ms "$gnu_tables") per label"
+  echo "sheets / GNU barcode tables: $(ratio "$sheets" "$gnu_tables" %.2f)x per label (target: at most 2x)"
+fi
+echo "one ZIP: $(per_label_ms "$zip") per label; PNG files (--jobs 1): $(per_label_ms "$one") per label"
+echo "ZIP / PNG files: $(ratio "$zip" "$one" %.2f)x per label (target: at most 1x)"

@@ -11,6 +11,10 @@ namespace {
 
 constexpr int RUNS = 7;
 constexpr int CALLS_PER_RUN = 200;
+// A Code 128 label as PNG, scale 2, bars 100 pixels high, no text. bwip-js
+// takes the bar height in millimetres at 72 dots per inch: 17.5 mm gives 100
+// pixels at scale 2.
+constexpr int LABEL_HEIGHT = 100;
 
 // Best against best: bwip-js's best run, the best repetition of ours.
 const bool targets = add_ratio_target(
@@ -20,14 +24,16 @@ const bool targets = add_ratio_target(
 }  // namespace
 
 void measure_bwipjs() {
-  const std::string script = std::string(TRESSLIN_BENCH_PEERS) + "/bwipjs_png.js";
+  const std::string script = std::string(TRESSLIN_BENCH_PEERS) + "/bwipjs_road.js";
+  const std::string options =
+      std::string("{\"bcid\":\"code128\",\"text\":\"") + BENCH_DATA + "\",\"scale\":2,\"height\":17.5,\"includetext\":false}";
   const std::string node = find_program("node");
   if (node.empty()) {
     std::printf("bwip-js: node is not installed; run make bench to install the peers\n");
     return;
   }
-  const std::string command = "'" + node + "' '" + script + "' '" + BENCH_DATA + "' " + std::to_string(RUNS) + " " +
-                              std::to_string(CALLS_PER_RUN);
+  const std::string command = "'" + node + "' '" + script + "' '" + options + "' " + std::to_string(RUNS) + " " +
+                              std::to_string(CALLS_PER_RUN) + " " + std::to_string(LABEL_HEIGHT);
   FILE* output = ::popen(command.c_str(), "r");
   double seconds = 0;
   const bool read = output != nullptr && std::fscanf(output, "%lf", &seconds) == 1;

@@ -8,6 +8,8 @@
 
 namespace {
 
+thread_local CodeSetBlock code_set_blocks[MAX_CODE_SET_BLOCKS];
+
 constexpr int pattern_modules(const char* pattern) {
   int modules = 0;
   for (; *pattern; ++pattern) modules += *pattern - '0';
@@ -144,7 +146,7 @@ void take_block_modes(int block_count, Code128Positions& positions) {
 
 }  // namespace
 
-thread_local CodeSetBlock code_set_blocks[MAX_CODE_SET_BLOCKS];
+const CodeSetBlock* code_set_block_list() { return code_set_blocks; }
 
 CodeMode classify_code128_char(unsigned char c) {
   unsigned char low = c & 0x7F;

@@ -61,9 +61,9 @@ struct CodeSetBlock {
 
 constexpr int MAX_CODE_SET_BLOCKS = 170;
 
-// The block list of the Code 128 and Code 16K encoders, one per thread, so
-// that encodes on different threads run at the same time.
-extern thread_local CodeSetBlock code_set_blocks[MAX_CODE_SET_BLOCKS];
+// The block list of the Code 128 and Code 16K encoders on this thread (one
+// per thread, so that encodes on different threads run at the same time).
+const CodeSetBlock* code_set_block_list();
 
 // The class of a data byte. Digits are class digit; the caller applies the
 // subset B rule.

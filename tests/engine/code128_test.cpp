@@ -96,6 +96,7 @@ TEST(Code128Values, RefusedWhenTheEmittedSymbolsPassTheRow) {
 }
 
 TEST(Code128Blocks, ResolveAndMergeTheSharedList) {
+  const CodeSetBlock* code_set_blocks = code_set_block_list();
   int count = build_code_set_blocks("ab\x01" "12cd", 7, false);
   ASSERT_EQ(count, 4);
   EXPECT_EQ(code_set_blocks[0].mode, CodeMode::b_only);

@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
+#include <tresslin/iencode_service.h>
+
 #include "bench/barcode_picture.h"
 #include "bench/png_floor.h"
 #include "bench/scratch.h"
 #include "bench/summary.h"
-#include "com/iencode_service.h"
 #include "com/module.h"
 #include "image/exact_palette.h"
 #include "platform/com/bstr.h"

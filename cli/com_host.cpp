@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "com/identifiers.h"
+#include <tresslin/identifiers.h>
+
 #include "com/module.h"
 #include "platform/com/hresult_name.h"
 #include "platform/com/objbase.h"

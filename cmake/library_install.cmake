@@ -2,40 +2,10 @@
 # headers under include/tresslin, tresslin.pc for pkg-config, and the CMake
 # package Tresslin (find_package(Tresslin) gives Tresslin::tresslin).
 
-# Public header name under include/tresslin, and the source file it is. The
-# headers whose home is elsewhere have a forwarding header of the same name in
-# include/tresslin, so that <tresslin/...> works in the source tree as it does
-# installed.
-set(TRESSLIN_PUBLIC_HEADERS
-  export.h include/tresslin/export.h
-  tresslin.h include/tresslin/tresslin.h
-  encode_service.h include/tresslin/encode_service.h
-  iencode_service.h com/iencode_service.h
-  identifiers.h com/identifiers.h
-  tximage.h image/tximage.h
-  txfile.h image/txfile.h
-  gif_encoder.h image/gif_encoder.h
-  win_types.h platform/win_types.h
-  gdi.h platform/gdi/gdi.h
-  gdi_types.h platform/gdi/gdi_types.h
-  global_memory.h platform/kernel/global_memory.h
-  com/com_types.h platform/com/com_types.h
-  com/guid.h platform/com/guid.h
-  com/hresult.h platform/com/hresult.h
-  com/hresult_name.h platform/com/hresult_name.h
-  com/unknwn.h platform/com/unknwn.h
-  com/bstr.h platform/com/bstr.h
-  com/variant.h platform/com/variant.h
-  com/oaidl.h platform/com/oaidl.h
-  com/objbase.h platform/com/objbase.h)
-
-while(TRESSLIN_PUBLIC_HEADERS)
-  list(POP_FRONT TRESSLIN_PUBLIC_HEADERS public_name source)
-  get_filename_component(public_folder ${public_name} DIRECTORY)
-  get_filename_component(public_file ${public_name} NAME)
-  install(FILES ${source} RENAME ${public_file}
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tresslin/${public_folder})
-endwhile()
+# The public headers are the files of include/tresslin, installed as they
+# are: they declare what the module exports and nothing else.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/include/tresslin DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+  FILES_MATCHING PATTERN "*.h")
 
 install(TARGETS tresslin EXPORT TresslinTargets)
 install(EXPORT TresslinTargets NAMESPACE Tresslin::

@@ -3,7 +3,7 @@
 // property works on the process-wide Workspace.
 #pragma once
 
-#include "com/iencode_service.h"
+#include <tresslin/iencode_service.h>
 
 class EncodeService final : public ISupportErrorInfo, public IEncodeService {
  public:

@@ -3,8 +3,9 @@
 #include <atomic>
 #include <memory>
 
+#include <tresslin/identifiers.h>
+
 #include "com/class_factory.h"
-#include "com/identifiers.h"
 #include "com/module_resources.h"
 #include "platform/com/registrar.h"
 #include "platform/com/registry.h"

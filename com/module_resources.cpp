@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "com/identifiers.h"
+#include <tresslin/identifiers.h>
+
 #include "platform/kernel/resources.h"
 #include "platform/kernel/version_info.h"
 

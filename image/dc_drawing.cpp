@@ -226,15 +226,21 @@ long TxImage::Draw2(HDC dc, long x, long y, long cx, long cy) {
     StretchDIBits(image_dc, 0, 0, image_width, image_height, 0, 0, image_width, image_height, Info.Bits, info,
                   DIB_RGB_COLORS, SRCCOPY);
     const RGBQUAD key = GetBpp() > 23 ? Info.TransColor : GetPaletteColor(static_cast<BYTE>(Info.TransIndex));
-    const COLORREF old_background = SetBkColor(image_dc, RGBQUADtoRGB(key));
+    SetBkColor(image_dc, RGBQUADtoRGB(key));
     BitBlt(mask_dc, 0, 0, image_width, image_height, image_dc, 0, 0, SRCCOPY);
+    // The mask reaches the destination through its text colour (for black)
+    // and background colour (for white): black and white for these blits,
+    // and the caller's own colours again after them.
+    const COLORREF caller_text = SetTextColor(dc, RGB(0, 0, 0));
+    const COLORREF caller_background = SetBkColor(dc, RGB(255, 255, 255));
     // Inverting with the image, clearing outside the mask and inverting
     // again leaves the destination where the mask is white and the image
     // elsewhere.
     StretchBlt(dc, left, top, width, height, image_dc, 0, 0, image_width, image_height, SRCINVERT);
     StretchBlt(dc, left, top, width, height, mask_dc, 0, 0, image_width, image_height, SRCAND);
     StretchBlt(dc, left, top, width, height, image_dc, 0, 0, image_width, image_height, SRCINVERT);
-    SetBkColor(dc, old_background);
+    SetTextColor(dc, caller_text);
+    SetBkColor(dc, caller_background);
   }
   if (old_image != nullptr) SelectObject(image_dc, old_image);
   if (old_mask != nullptr) SelectObject(mask_dc, old_mask);

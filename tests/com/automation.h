@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "com/identifiers.h"
-#include "com/iencode_service.h"
+#include <tresslin/identifiers.h>
+#include <tresslin/iencode_service.h>
+
 #include "com/module.h"
 #include "platform/com/bstr.h"
 #include "platform/com/oaidl.h"

@@ -251,6 +251,15 @@ TEST(DrawOnContext, MaskKeysOutTheTransparentColour) {
   EXPECT_EQ(image.Draw2(stretched.dc(), 0, 0, 6, 4), 1);
   EXPECT_EQ(stretched.picture(), "rr..bb\nrr..bb\n....kk\n....kk\n");
 
+  // The context's own text and background colours take no part, and stay.
+  Surface coloured(5, 3);
+  SetTextColor(coloured.dc(), RGB(255, 0, 0));
+  SetBkColor(coloured.dc(), RGB(0, 0, 255));
+  EXPECT_EQ(image.Draw2(coloured.dc(), 1, 1), 1);
+  EXPECT_EQ(coloured.picture(), ".....\n.r.b.\n...k.\n");
+  EXPECT_EQ(SetTextColor(coloured.dc(), 0), RGB(255, 0, 0));
+  EXPECT_EQ(SetBkColor(coloured.dc(), 0), RGB(0, 0, 255));
+
   // Without a transparent index the image is copied whole.
   image.SetTransIndex(-1);
   Surface copied(3, 2);

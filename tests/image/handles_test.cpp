@@ -8,6 +8,7 @@
 
 #include "image/tximage.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/global_memory.h"
 #include "tests/image/bmp_test_util.h"
 
 namespace {

@@ -1,50 +1,55 @@
-// The installed copy, as a developer meets it: `cmake --install` into a new
-// prefix; every public header compiles on its own with only -I prefix/include;
-// the example programs build against the installed module, once through the
-// CMake package and once through pkg-config, and run.
+// The installed copy, as a developer meets it: every public header compiles
+// on its own with only -I prefix/include; the example programs build against
+// the installed module, once through the CMake package and once through
+// pkg-config, and run; the picture draw_on_context makes has its pixels.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "tests/support/scratch_folder.h"
+#include <tresslin/tximage.h>
+
+#include "tests/library/installed_prefix.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs a shell command with its output in log; true when it exits with 0.
-bool run(const std::string& command, const std::string& log) {
-  return std::system(("(" + command + ") > '" + log + "' 2>&1").c_str()) == 0;
-}
-
-std::string text_of(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 bool starts_with_bytes(const std::string& path, const std::string& signature) {
   return text_of(path).rfind(signature, 0) == 0;
 }
 
-class Installed : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    folder_ = new ScratchFolder("tresslin-install");
-    prefix_ = folder_->file("prefix");
-    installed_ = run(std::string("'" TRESSLIN_CMAKE "' --install '" TRESSLIN_BINARY_DIR "' --prefix '") + prefix_ + "'",
-                     folder_->file("install.log"));
+// What draw_on_context paints where (x and y from the top left; see the
+// example): paper, the badge at half and full opacity and where it is
+// clipped, and the stretched checkerboard's squares.
+void expect_drawn_context(const std::string& path) {
+  struct Point {
+    long x;
+    long y;
+    BYTE red;
+    BYTE green;
+    BYTE blue;
+  } points[] = {
+      {5, 5, 240, 240, 240},    {10, 12, 119, 119, 219},  {9, 12, 240, 240, 240},   {10, 11, 240, 240, 240},
+      {30, 32, 200, 0, 0},      {39, 30, 200, 0, 0},      {40, 30, 240, 240, 240},  {49, 51, 240, 240, 240},
+      {64, 12, 0, 0, 0},        {82, 18, 255, 255, 255},  {70, 30, 255, 255, 255},  {111, 35, 0, 0, 0},
+      {63, 18, 240, 240, 240},  {112, 18, 240, 240, 240}, {70, 36, 240, 240, 240},
+  };
+  TxImage picture(path.c_str(), FORMAT_PNG);
+  ASSERT_TRUE(picture.IsValid()) << picture.GetLastError();
+  ASSERT_EQ(picture.GetWidth(), 120u);
+  ASSERT_EQ(picture.GetHeight(), 64u);
+  for (const Point& p : points) {
+    const RGBQUAD c = picture.GetPixelColor(p.x, static_cast<long>(picture.GetHeight()) - 1 - p.y);
+    EXPECT_EQ((std::vector<int>{c.rgbRed, c.rgbGreen, c.rgbBlue}), (std::vector<int>{p.red, p.green, p.blue}))
+        << "at (" << p.x << ", " << p.y << ")";
   }
-  static void TearDownTestSuite() {
-    delete folder_;
-    folder_ = nullptr;
-  }
-  void SetUp() override { ASSERT_TRUE(installed_) << text_of(folder_->file("install.log")); }
+}
 
+class InstalledExamples : public Installed {
+ protected:
   // Configures and builds examples/ in folder name with the extra options.
   void build_examples(const std::string& name, const std::string& options) {
     std::string build = folder_->file(name);
@@ -56,7 +61,7 @@ class Installed : public ::testing::Test {
         << text_of(log);
   }
 
-  // Runs the four examples of a build; the pictures go to the build folder.
+  // Runs the examples of a build; the pictures go to the build folder.
   void run_examples(const std::string& name) {
     std::string build = folder_->file(name);
     std::string registry = "TRESSLIN_REGISTRY='" + build + "/registry' ";
@@ -72,6 +77,7 @@ class Installed : public ::testing::Test {
         {"virtual_table", "vtable.gif", "vtable.gif", "GIF89a"},
         {"image_drawing", "drawing", "drawing.bmp", "BM"},
         {"c_interface", "c.svg", "c.svg", "<?xml"},
+        {"draw_on_context", "context.png", "context.png", "\x89PNG"},
     };
     for (const Example& example : examples) {
       SCOPED_TRACE(example.program);
@@ -79,16 +85,9 @@ class Installed : public ::testing::Test {
           << text_of(log);
       EXPECT_TRUE(starts_with_bytes(build + "/" + example.picture, example.signature));
     }
+    expect_drawn_context(build + "/context.png");
   }
-
-  static ScratchFolder* folder_;
-  static std::string prefix_;
-  static bool installed_;
 };
-
-ScratchFolder* Installed::folder_ = nullptr;
-std::string Installed::prefix_;
-bool Installed::installed_ = false;
 
 TEST_F(Installed, HeadersCompileAloneWithOnlyThePrefixOnTheIncludePath) {
   std::vector<fs::path> headers;
@@ -106,12 +105,12 @@ TEST_F(Installed, HeadersCompileAloneWithOnlyThePrefixOnTheIncludePath) {
   EXPECT_TRUE(run("echo '#include <tresslin/tresslin.h>' | " + c_compile, log)) << text_of(log);
 }
 
-TEST_F(Installed, ExamplesBuildWithTheCMakePackageAndRun) {
+TEST_F(InstalledExamples, ExamplesBuildWithTheCMakePackageAndRun) {
   build_examples("with-cmake", "-DCMAKE_PREFIX_PATH='" + prefix_ + "'");
   run_examples("with-cmake");
 }
 
-TEST_F(Installed, ExamplesBuildWithPkgConfigAndRun) {
+TEST_F(InstalledExamples, ExamplesBuildWithPkgConfigAndRun) {
   setenv("PKG_CONFIG_PATH", (prefix_ + "/lib/pkgconfig").c_str(), 1);
   std::string log = folder_->file("pkg-config.log");
   ASSERT_TRUE(run("pkg-config --exact-version=" TRESSLIN_VERSION " tresslin", log)) << text_of(log);

@@ -1,6 +1,9 @@
-// In the source tree, <tresslin/com/hresult_name.h> is
-// platform/com/hresult_name.h itself; installation copies that file here
-// under this name.
+// The names of the status codes of <tresslin/com/hresult.h>, for messages:
+// hresult_name(E_INVALIDARG) is "E_INVALIDARG".
 #pragma once
 
-#include "platform/com/hresult_name.h"
+#include <tresslin/export.h>
+#include <tresslin/com/hresult.h>
+
+// Null for a code without a name here.
+TRESSLIN_API const char* hresult_name(HRESULT code);

@@ -12,6 +12,8 @@ packages=(
   zbar-tools zxing-cpp-tools dmtx-utils
   pngcheck python3-pil imagemagick gifsicle
   librsvg2-bin ghostscript
+  python3-dev python3-pip python3-setuptools python3-wheel python3-pybind11
+  python3-pytest python3-dask python3-distributed
 )
 
 missing=()

@@ -5,7 +5,7 @@ TSAN_BUILD ?= build/tsan
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build build-asan build-tsan test demo bench fuzz clean
+.PHONY: all deps build build-asan build-tsan test demo bench fuzz clean python python-site
 
 all: build
 
@@ -39,6 +39,10 @@ test: build build-asan build-tsan
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest -j $(JOBS) --output-on-failure
 	@echo "== tests: ThreadSanitizer build"
 	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest -j $(JOBS) -L threads --output-on-failure
+	@echo "== tests: Python package, against the library of the normal build"
+	$(MAKE) --no-print-directory python-site
+	cd python && PYTHONPATH=$(abspath $(PYTHON_SITE)) TRESSLIN_CLI=$(abspath $(BUILD))/tresslin \
+	  $(PYTHON) -m pytest -q -p no:cacheprovider
 
 # The library and the command only; the tests are built by `make test`.
 demo: deps $(BUILD)/build.ninja
@@ -47,6 +51,30 @@ demo: deps $(BUILD)/build.ninja
 
 clean:
 	rm -rf build demo
+
+# The Python package (python/), always with Debian's /usr/bin/python3:
+# another python3 may come first on the PATH. `make python` installs the
+# library into PYTHON_PREFIX and the package for that Python (Debian's pip
+# asks for --break-system-packages to install outside a virtual
+# environment; PIP_FLAGS= inside one). python-site installs both into
+# $(BUILD)/python for the tests and the bench, the system untouched.
+PYTHON        ?= /usr/bin/python3
+PYTHON_PREFIX ?= /usr/local
+PIP_FLAGS     ?= --break-system-packages
+PYTHON_BUILD   = $(BUILD)/python
+PYTHON_SITE    = $(PYTHON_BUILD)/site
+PIP_OFFLINE    = $(PYTHON) -m pip install --no-build-isolation --no-index --disable-pip-version-check --root-user-action=ignore
+
+python: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target tresslin tresslin_cli tresslin_docs
+	cmake --install $(BUILD) --prefix $(PYTHON_PREFIX)
+	TRESSLIN_PREFIX=$(PYTHON_PREFIX) $(PIP_OFFLINE) $(PIP_FLAGS) ./python
+
+python-site: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target tresslin tresslin_cli tresslin_docs
+	rm -rf $(PYTHON_BUILD)
+	cmake --install $(BUILD) --prefix $(abspath $(PYTHON_BUILD))/prefix > /dev/null
+	TRESSLIN_PREFIX=$(abspath $(PYTHON_BUILD))/prefix $(PIP_OFFLINE) --quiet --target $(abspath $(PYTHON_SITE)) ./python
 
 # Benchmarks (bench/, Google Benchmark), built against the module of $(BUILD).
 BENCH_BUILD ?= build/bench
@@ -62,6 +90,8 @@ bench: build
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/tresslin_bench $(BENCH_FLAGS)
 	bench/batch_road.sh $(BUILD)
+	$(MAKE) --no-print-directory python-site
+	$(PYTHON) bench/python_bench.py $(BUILD)
 
 # libFuzzer targets (fuzz/*.cpp), built with clang; each runs FUZZ_SECONDS
 # from its seed corpus fuzz/corpus/<name up to the first "_"> (bmp_decode:

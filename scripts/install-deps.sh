@@ -13,6 +13,8 @@ packages=(
   pngcheck python3-pil imagemagick gifsicle
   librsvg2-bin ghostscript
   libhpdf-dev libarchive-dev qpdf poppler-utils unzip
+  python3-dev python3-pip python3-setuptools python3-wheel python3-pybind11
+  python3-pytest python3-dask python3-distributed
 )
 
 missing=()

@@ -1,6 +1,6 @@
 #include "bench/barcode_picture.h"
 
-#include <cstring>
+#include <memory>
 
 #include "engine/barcode_symbol.h"
 #include "render/renderer.h"
@@ -8,10 +8,11 @@
 namespace {
 
 TxImage* render_picture() {
-  BarcodeSymbol& symbol = workspace.symbol;
+  auto record = std::make_unique<BarcodeSymbol>();
+  BarcodeSymbol& symbol = *record;
   reset_symbol(symbol);
   symbol.symbology = CODE_128;
-  std::strcpy(symbol.data_text, BENCH_DATA);
+  set_symbol_data(symbol, BENCH_DATA, false);
   HBITMAP bitmap = render_symbol(symbol);
   if (!bitmap) return nullptr;
   static TxImage picture;

@@ -94,9 +94,10 @@ bench: build
 	$(PYTHON) bench/python_bench.py $(BUILD)
 
 # libFuzzer targets (fuzz/*.cpp), built with clang; each runs FUZZ_SECONDS
-# from its seed corpus fuzz/corpus/<name up to the first "_"> (bmp_decode:
-# fuzz/corpus/bmp). New inputs go to $(FUZZ_BUILD)/corpus, findings to
-# $(FUZZ_BUILD)/findings.
+# from its seed corpus fuzz/corpus/<name> when there is one (encode_qr:
+# fuzz/corpus/encode_qr), else fuzz/corpus/<name up to the first "_">
+# (bmp_decode: fuzz/corpus/bmp). New inputs go to $(FUZZ_BUILD)/corpus,
+# findings to $(FUZZ_BUILD)/findings.
 FUZZ_BUILD   ?= build/fuzz
 FUZZ_SECONDS ?= 60
 
@@ -107,7 +108,8 @@ fuzz: deps
 	@mkdir -p $(FUZZ_BUILD)/findings
 	@for source in fuzz/*.cpp; do \
 	  name=$$(basename $$source .cpp); \
-	  seeds=fuzz/corpus/$${name%%_*}; [ -d $$seeds ] || seeds=; \
+	  seeds=fuzz/corpus/$$name; [ -d $$seeds ] || seeds=fuzz/corpus/$${name%%_*}; \
+	  [ -d $$seeds ] || seeds=; \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
 	  echo "== fuzz: $$name for $(FUZZ_SECONDS) s"; \
 	  $(FUZZ_BUILD)/$$name -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \

@@ -18,7 +18,8 @@ std::vector<std::string> crasher_files() {
   std::vector<std::string> paths;
   const std::filesystem::path folder = std::filesystem::path(TRESSLIN_SOURCE_DIR) / "fuzz" / "crashers";
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().extension() != ".md") paths.push_back(entry.path().string());
+    if (entry.path().extension() != ".md" && !entry.path().filename().string().starts_with("encode_"))
+      paths.push_back(entry.path().string());
   }
   std::sort(paths.begin(), paths.end());
   return paths;

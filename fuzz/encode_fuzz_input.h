@@ -116,10 +116,8 @@ inline Call read_call(const Family& family, InputBytes& input) {
   // near their smallest.
   const std::uint8_t picture = input.byte();
   call.picture = picture >= 0xE0;
-  // 0 is no format. Values past TRESSLIN_ZPL stay out: the C++ side holds
-  // the format as the enum, whose values end at 7, and a larger one is
-  // undefined behaviour there before the interface can refuse it.
-  call.format = picture % 8;
+  // 0 and 8 are no format.
+  call.format = picture % 9;
   o.module_width = 1 + input.byte() % 3;
   o.bar_height = input.byte() % 40;
   o.quiet_zone = input.setting(-1, 10);
@@ -150,7 +148,12 @@ inline Call read_call(const Family& family, InputBytes& input) {
   return call;
 }
 
-inline bool is_refusal(const char* message) { return std::strncmp(message, "error: ", 7) == 0 && message[7] != '\0'; }
+// A refusal's message starts "error: ", but for Identcode's length rule,
+// whose text the component has always given as it is.
+inline bool is_refusal(const char* message) {
+  if (std::strcmp(message, "erro: input wrong length(=11)") == 0) return true;
+  return std::strncmp(message, "error: ", 7) == 0 && message[7] != '\0';
+}
 
 // Every line of a success's message is a warning. A message that filled
 // the buffer is cut: its last line need only begin as a warning does.

@@ -54,7 +54,10 @@ typedef enum tresslin_format {
   TRESSLIN_SVG = 4,
   TRESSLIN_EPS = 5,
   TRESSLIN_PDF = 6,
-  TRESSLIN_ZPL = 7
+  TRESSLIN_ZPL = 7,
+  /* Not a format: makes every int a value of the type in C++ as in C, so
+     that a number no format has is refused like any other. */
+  TRESSLIN_FORMAT_ANY_INT = 0x7fffffff
 } tresslin_format;
 
 /* What the calls return. */

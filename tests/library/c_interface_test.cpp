@@ -127,6 +127,8 @@ TEST(CInterface, RefusesBadOptionsWithAMessageAndNoPicture) {
   } cases[] = {
       {"unknown format", SYMBOLOGY_CODE128, "A", 20, 8, TRESSLIN_ERROR_ARGUMENT,
        "error: the format is none of TRESSLIN_BMP, _GIF, _PNG, _SVG, _EPS, _PDF and _ZPL"},
+      {"format far out of range", SYMBOLOGY_CODE128, "A", 20, -1000, TRESSLIN_ERROR_ARGUMENT,
+       "error: the format is none of TRESSLIN_BMP, _GIF, _PNG, _SVG, _EPS, _PDF and _ZPL"},
       {"data too long", SYMBOLOGY_CODE128, long_data.c_str(), 20, TRESSLIN_PNG, TRESSLIN_ERROR_ENCODE,
        "error: data is longer than 99 characters"},
       {"not UTF-8", SYMBOLOGY_CODE128, "\xff\xfe", 20, TRESSLIN_PNG, TRESSLIN_ERROR_ARGUMENT,

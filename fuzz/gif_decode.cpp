@@ -15,16 +15,23 @@ namespace {
 // to the image size limit), but the fuzzer's memory and the speed of the
 // round trip would not (the mosaic encoder looks up every pixel's colour).
 constexpr unsigned long long MAX_FUZZ_PIXELS = 1ull << 16;
+// Frames after the first are decoded only when the frames times the screen's
+// pixels stay under this: each decoding composes up to every frame (all of
+// them in a mosaic), and files of many frames on a wide screen otherwise
+// take seconds each and starve the search.
+constexpr unsigned long long MAX_FUZZ_COMPOSED_PIXELS = 1ull << 17;
 // Frames decoded from the start; each decoding composes every frame before
 // it, so the last frame alone stands for the rest.
 constexpr long FIRST_FRAMES = 8;
 
-bool small_enough(std::vector<BYTE>& bytes) {
+// The screen's pixels; 0 when the screen descriptor is refused, which
+// happens before any allocation.
+unsigned long long screen_pixels(std::vector<BYTE>& bytes) {
   TxMemFile stream(bytes.data(), static_cast<DWORD>(bytes.size()));
   TxImageGIF probe;
   probe.SetEscape(-1);
-  if (!probe.Decode(&stream)) return true;  // refused before any allocation
-  return static_cast<unsigned long long>(probe.GetWidth()) * probe.GetHeight() <= MAX_FUZZ_PIXELS;
+  if (!probe.Decode(&stream)) return 0;
+  return static_cast<unsigned long long>(probe.GetWidth()) * probe.GetHeight();
 }
 
 bool same_colors(const TxImage& a, const TxImage& b) {
@@ -63,9 +70,11 @@ bool check_frame(std::vector<BYTE>& bytes, long frame, long* frames) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<BYTE> bytes(data, data + size);
-  if (!small_enough(bytes)) return 0;
+  const unsigned long long pixels = screen_pixels(bytes);
+  if (pixels > MAX_FUZZ_PIXELS) return 0;
   long frames = 0;
   check_frame(bytes, 0, &frames);
+  if (static_cast<unsigned long long>(frames) * pixels > MAX_FUZZ_COMPOSED_PIXELS) return 0;
   for (long frame = 1; frame < frames && frame < FIRST_FRAMES; ++frame) check_frame(bytes, frame, &frames);
   if (frames > FIRST_FRAMES) check_frame(bytes, frames - 1, &frames);
   return 0;

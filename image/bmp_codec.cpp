@@ -26,6 +26,9 @@ constexpr WORD BIT_COUNTS[] = {1, 4, 8, 16, 24, 32};
 constexpr DWORD RGB555_MASKS[] = {0x7C00, 0x03E0, 0x001F};
 constexpr size_t READ_CHUNK = 4096;
 constexpr const char* TRUNCATED = "BMP pixel data truncated";
+constexpr const char* UNKNOWN_COMPRESSION = "unknown compression";
+// The masks of 24-bit pixels as they are stored: blue, green, red bytes.
+constexpr DWORD RGB24_MASKS[] = {0xFF0000, 0x00FF00, 0x0000FF};
 
 WORD le16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
 
@@ -125,11 +128,13 @@ class ByteReader {
 // with every write outside the image dropped.
 class RleCursor {
  public:
-  RleCursor(BYTE* bits, size_t row_units, size_t row_bytes, unsigned long long height)
-      : bits_(bits), row_units_(row_units), row_bytes_(row_bytes), height_(height) {}
+  RleCursor(BYTE* bits, size_t row_units, size_t row_bytes, unsigned long long width, unsigned long long height)
+      : bits_(bits), row_units_(row_units), row_bytes_(row_bytes), width_(width), height_(height) {}
 
   bool Inside() const { return row_ < height_ && column_ < row_units_; }
   bool PastImage() const { return row_ >= height_; }
+  // Past the last pixel of the top row.
+  bool Complete() const { return PastImage() || (row_ + 1 == height_ && column_ >= width_); }
   void EndOfLine() {
     ++row_;
     column_ = 0;
@@ -155,6 +160,7 @@ class RleCursor {
   BYTE* bits_;
   size_t row_units_;
   size_t row_bytes_;
+  unsigned long long width_;
   unsigned long long height_;
   unsigned long long row_ = 0;
   unsigned long long column_ = 0;
@@ -338,6 +344,11 @@ bool TxBmpCodec::ReadChannelMasks(TxFile* stream, const BITMAPINFOHEADER& dib, l
   return (masks[0] | masks[1] | masks[2]) != 0;
 }
 
+// RLE8 is for 8-bit images and RLE4 for 4-bit ones only: Pillow reads
+// either at any depth, ImageMagick, GraphicsMagick and Netpbm refuse the
+// mismatch, and so does this decoder. Bit fields on 24-bit pixels are read
+// when the masks name the bytes as they are stored, as every reader reads
+// them; other masks are refused (Pillow refuses them, the others ignore them).
 bool TxBmpCodec::ReadPixels(TxFile* stream, const BITMAPINFOHEADER& dib, long data_start) {
   switch (dib.biBitCount) {
     case 1:
@@ -346,18 +357,28 @@ bool TxBmpCodec::ReadPixels(TxFile* stream, const BITMAPINFOHEADER& dib, long da
       SeekToData(stream, dib, data_start);
       switch (dib.biCompression) {
         case BI_RGB: return ReadUncompressedRows(stream);
-        case BI_RLE8: DecodeRle(stream, 1); return true;
-        case BI_RLE4: DecodeRle(stream, 2); return true;
+        case BI_RLE8:
+          if (dib.biBitCount != 8) return Fail("RLE8 compression needs 8 bits per pixel");
+          return DecodeRle(stream, 1) || Fail(TRUNCATED);
+        case BI_RLE4:
+          if (dib.biBitCount != 4) return Fail("RLE4 compression needs 4 bits per pixel");
+          return DecodeRle(stream, 2) || Fail(TRUNCATED);
         default: return Fail("compression type not supported");
       }
-    case 24:
-      if (dib.biCompression != BI_RGB) return Fail("unknown compression");
+    case 24: {
+      if (dib.biCompression != BI_RGB && dib.biCompression != BI_BITFIELDS) return Fail(UNKNOWN_COMPRESSION);
+      DWORD masks[3] = {RGB24_MASKS[0], RGB24_MASKS[1], RGB24_MASKS[2]};
+      if (dib.biCompression == BI_BITFIELDS && !ReadChannelMasks(stream, dib, data_start, masks)) {
+        return Fail("Error reading BMP info");
+      }
+      if (!std::equal(masks, masks + 3, RGB24_MASKS)) {
+        return Fail("24-bit bit fields other than blue, green, red bytes");
+      }
       SeekToData(stream, dib, data_start);
       return ReadUncompressedRows(stream);
+    }
     default: {
-      if (dib.biBitCount == 32 && dib.biCompression != BI_RGB && dib.biCompression != BI_BITFIELDS) {
-        return Fail("unknown compression");
-      }
+      if (dib.biCompression != BI_RGB && dib.biCompression != BI_BITFIELDS) return Fail(UNKNOWN_COMPRESSION);
       DWORD masks[3];
       if (!ReadChannelMasks(stream, dib, data_start, masks)) return Fail("Error reading BMP info");
       SeekToData(stream, dib, data_start);
@@ -395,9 +416,12 @@ bool TxBmpCodec::ReadBitfieldRows(TxFile* stream, const DWORD masks[3], int bpp)
 
 // RLE8 (one pixel a byte) and RLE4 (two pixels a byte, high nibble first):
 // runs repeat a byte's pixels, literals copy bytes padded to an even count.
-void TxBmpCodec::DecodeRle(TxFile* stream, int pixels_per_byte) {
+// False when the data ends without an end-of-bitmap code before the last
+// pixel, which every common reader refuses; pixels that the codes skip stay
+// index 0.
+bool TxBmpCodec::DecodeRle(TxFile* stream, int pixels_per_byte) {
   ByteReader reader(stream);
-  RleCursor cursor(Info.Bits, static_cast<size_t>(Info.EffWidth) * pixels_per_byte, Info.EffWidth,
+  RleCursor cursor(Info.Bits, static_cast<size_t>(Info.EffWidth) * pixels_per_byte, Info.EffWidth, GetWidth(),
                    GetHeight());
   auto put = [&](BYTE byte, int i) {
     if (pixels_per_byte == 1) cursor.PutByte(byte);
@@ -413,23 +437,24 @@ void TxBmpCodec::DecodeRle(TxFile* stream, int pixels_per_byte) {
     if (value == RLE_END_OF_LINE) {
       cursor.EndOfLine();
     } else if (value == RLE_END_OF_BITMAP) {
-      return;
+      return true;
     } else if (value == RLE_DELTA) {
       BYTE dx = 0;
       BYTE dy = 0;
-      if (!reader.Next(dx) || !reader.Next(dy)) return;
+      if (!reader.Next(dx) || !reader.Next(dy)) return cursor.Complete();
       cursor.Delta(dx, dy);
     } else {
       BYTE literal = 0;
       for (int i = 0; i < value; ++i) {
-        if (i % pixels_per_byte == 0 && !reader.Next(literal)) return;
+        if (i % pixels_per_byte == 0 && !reader.Next(literal)) return cursor.Complete();
         put(literal, i);
       }
       const int bytes = (value + pixels_per_byte - 1) / pixels_per_byte;
       BYTE padding = 0;
-      if ((bytes & 1) != 0 && !reader.Next(padding)) return;
+      if ((bytes & 1) != 0 && !reader.Next(padding)) return cursor.Complete();
     }
   }
+  return cursor.Complete();
 }
 
 void TxBmpCodec::FlipRows() {

@@ -35,7 +35,9 @@ class __attribute__((visibility("hidden"))) TxBmpCodec : public TxImage {
   bool ReadChannelMasks(TxFile* stream, const BITMAPINFOHEADER& dib, long data_start, DWORD masks[3]);
   bool ReadUncompressedRows(TxFile* stream);
   bool ReadBitfieldRows(TxFile* stream, const DWORD masks[3], int bpp);
-  void DecodeRle(TxFile* stream, int pixels_per_byte);
+  // False when the data ends early (before the last pixel, with no
+  // end-of-bitmap code).
+  bool DecodeRle(TxFile* stream, int pixels_per_byte);
   void FlipRows();
 
   // From the info header: whether it is the 12-byte core header (three-byte

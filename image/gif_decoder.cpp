@@ -4,10 +4,11 @@
 // reassembles the encoder's mosaic form into one 24-bit image.
 //
 // Every read goes through get_byte, which gives -1 past the end, and every
-// write through out_line or the image's bounded pixel setters, so a damaged
-// stream ends an image early but never reaches outside a buffer. The screen
-// is built in an image of its own and moved into this one only when a frame
-// was decoded: a failed decode leaves this image's pixels as they were.
+// write through PutLine or the image's bounded pixel setters, so no stream
+// reaches outside a buffer. An image whose data the LZW reader refuses
+// refuses every frame composed from it. The screen is built in an image of
+// its own and moved into this one only when every frame decoded: a failed
+// decode leaves this image's pixels as they were.
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -22,6 +23,9 @@ namespace {
 
 constexpr int SCREEN_DESCRIPTOR_SIZE = 13;
 constexpr int IMAGE_DESCRIPTOR_SIZE = 9;
+// Pillow shows such an image in grey; ImageMagick, GraphicsMagick, giflib
+// and Netpbm refuse it, and so does this decoder rather than guess colours.
+constexpr const char* NO_COLOR_TABLE = "GIF: image without a colour table";
 
 WORD le16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
 
@@ -68,6 +72,8 @@ struct __attribute__((visibility("hidden"))) TxImageGIF::ScreenState {
   bool counting = false;
   bool mosaic = false;
   bool cancelled = false;
+  // Why an image's data was refused.
+  const char* failure = nullptr;
   long last_frame = 0;
   // Counting: the images found and the size of the first.
   int count = 0;
@@ -117,10 +123,11 @@ bool TxImageGIF::Decode(TxFile* stream) {
 
   ScanFrames(stream, state);
   RewindTo(stream, ReadPosition(stream));
-  if (state.cancelled || state.decoded == 0) {
+  if (state.cancelled || state.failure != nullptr || state.decoded == 0) {
     const long frames = Info.NumFrames;
     RestoreFrameSettings(before);
     Info.NumFrames = frames;
+    if (state.failure != nullptr) return Fail(state.failure);
     return Fail(state.cancelled ? "Cancelled" : "GIF: no image decoded");
   }
   return FinishDecode(state);
@@ -180,17 +187,13 @@ int TxImageGIF::get_num_frames(TxFile* stream, ScreenState& state) {
   return count.count;
 }
 
-// The frame loop. Outside a block, a byte counts as an introducer only at
-// the start or after a zero byte, so stray bytes between blocks are passed
-// over.
 void TxImageGIF::ScanFrames(TxFile* stream, ScreenState& state) {
-  bool after_zero = true;
   for (;;) {
     if (!state.counting && Info.Escape > 0) {
       state.cancelled = true;
       return;
     }
-    const int introducer = NextBlock(stream, after_zero);
+    const int introducer = NextBlock(stream);
     if (introducer < 0 || introducer == TRAILER) return;
     if (introducer == EXTENSION_INTRODUCER) {
       if (!DecodeExtension(stream)) return;
@@ -200,14 +203,14 @@ void TxImageGIF::ScanFrames(TxFile* stream, ScreenState& state) {
   }
 }
 
-int TxImageGIF::NextBlock(TxFile* stream, bool& after_zero) {
-  for (;;) {
-    const int byte = get_byte(stream);
-    if (byte < 0) return -1;
-    if (!after_zero && byte != 0) continue;
+// The next block's introducer, or -1 at the end of the stream. Stray bytes
+// between blocks are passed over, as Pillow, ImageMagick, GraphicsMagick and
+// Netpbm pass them (giflib refuses them).
+int TxImageGIF::NextBlock(TxFile* stream) {
+  for (int byte = get_byte(stream); byte >= 0; byte = get_byte(stream)) {
     if (byte == EXTENSION_INTRODUCER || byte == IMAGE_SEPARATOR || byte == TRAILER) return byte;
-    after_zero = byte == 0;
   }
+  return -1;
 }
 
 // One image: its descriptor, its local table and its data. Returns false
@@ -241,10 +244,15 @@ bool TxImageGIF::ScanImage(TxFile* stream, ScreenState& state) {
     std::memset(ControlBlock, 0, sizeof(ControlBlock));
     return true;
   }
-  if (table) set_frame_palette(frame, table->paleta, table->sogct, trans_index != -1);
+  if (table == nullptr) {
+    state.failure = NO_COLOR_TABLE;
+    return false;
+  }
+  set_frame_palette(frame, table->paleta, table->sogct, trans_index != -1);
   frame.SetTransIndex(trans_index);
   Info.TransIndex = trans_index;
-  ReadImageData(frame, stream, descriptor);
+  state.failure = ReadImageData(frame, stream, descriptor);
+  if (state.failure != nullptr) return false;
   if (Info.Escape != 0) {
     state.cancelled = true;
     return false;
@@ -284,41 +292,59 @@ bool TxImageGIF::ComposeFrame(TxImage& frame, const tag_image& descriptor, int t
 
 // ---- extensions --------------------------------------------------------------
 
+// The settings come from an extension's first sub-block, whatever its
+// size; the rest of its sub-blocks are passed over. A block of another size
+// than its kind's (a graphic control block of 5 bytes, an application block
+// of 10) is still a sub-block, which every reader passes over or reads.
 bool TxImageGIF::DecodeExtension(TxFile* stream) {
   const int label = get_byte(stream);
-  if (label < 0) return false;
+  const int size = get_byte(stream);
+  BYTE block[255];
+  if (label < 0 || size < 0 || !ReadBytes(stream, block, size)) return false;
+  if (size == 0) {
+    if (label == COMMENT_LABEL) Comment[0] = '\0';
+    return true;  // the terminator: no more sub-blocks
+  }
   switch (label) {
-    case GRAPHIC_CONTROL_LABEL: {
-      const int size = get_byte(stream);
-      if (size != CONTROL_BLOCK_SIZE || !ReadBytes(stream, ControlBlock, CONTROL_BLOCK_SIZE)) return false;
-      // Without the transparency flag the image has no transparent index.
-      Info.TransIndex = (ControlBlock[0] & TRANSPARENT_FLAG) != 0 ? ControlBlock[3] : -1;
-      Info.FrameDelay = le16(ControlBlock + 1);
-      DisposalMethod = (ControlBlock[0] >> DISPOSAL_SHIFT) & DISPOSAL_MASK;
+    case GRAPHIC_CONTROL_LABEL:
+      TakeControlBlock(block, size);
       break;
-    }
-    case COMMENT_LABEL: {
-      const int size = get_byte(stream);
-      if (size < 0 || !ReadBytes(stream, Comment, size)) return false;
+    case COMMENT_LABEL:
+      std::memcpy(Comment, block, static_cast<size_t>(size));
       Comment[size] = '\0';
-      if (size == 0) return true;  // the terminator: no more sub-blocks
       break;
-    }
-    case APPLICATION_LABEL: {
-      if (get_byte(stream) != APPLICATION_ID_LENGTH) return false;
-      BYTE identifier[APPLICATION_ID_LENGTH];
-      if (!ReadBytes(stream, identifier, APPLICATION_ID_LENGTH)) return false;
-      const int size = get_byte(stream);
-      BYTE data[256];
-      if (size < 0 || !ReadBytes(stream, data, size)) return false;
-      if (size > 2) Loops = data[1] | (data[2] << 8);
-      if (size == 0) return true;
+    case APPLICATION_LABEL:
+      if (size == APPLICATION_ID_LENGTH && std::memcmp(block, LOOP_APPLICATION, APPLICATION_ID_LENGTH) == 0) {
+        return ReadLoopCount(stream);
+      }
       break;
-    }
     default:
       break;
   }
   SkipSubBlocks(stream);
+  return true;
+}
+
+// A block shorter than the four fields is passed over: readers differ on
+// what its fields would be (ImageMagick, GraphicsMagick and giflib decode the
+// image, Pillow and Netpbm refuse).
+void TxImageGIF::TakeControlBlock(const BYTE* block, int size) {
+  if (size < CONTROL_BLOCK_SIZE) return;
+  std::memcpy(ControlBlock, block, CONTROL_BLOCK_SIZE);
+  // Without the transparency flag the image has no transparent index.
+  Info.TransIndex = (ControlBlock[0] & TRANSPARENT_FLAG) != 0 ? ControlBlock[3] : -1;
+  Info.FrameDelay = le16(ControlBlock + 1);
+  DisposalMethod = (ControlBlock[0] >> DISPOSAL_SHIFT) & DISPOSAL_MASK;
+}
+
+// The data sub-blocks of the loop application: the one of id 1 holds the
+// loop count.
+bool TxImageGIF::ReadLoopCount(TxFile* stream) {
+  const int size = get_byte(stream);
+  BYTE data[255];
+  if (size < 0 || !ReadBytes(stream, data, size)) return false;
+  if (size >= 3 && data[0] == LOOP_SUB_BLOCK_ID) Loops = data[1] | (data[2] << 8);
+  if (size > 0) SkipSubBlocks(stream);
   return true;
 }
 

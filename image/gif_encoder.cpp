@@ -211,7 +211,7 @@ void TxImageGIF::EncodeLoopExtension(TxFile* stream) {
   PutBytes(stream, introducer, 3);
   PutBytes(stream, LOOP_APPLICATION, APPLICATION_ID_LENGTH);
   PutByte(stream, 3);  // sub-block length
-  PutByte(stream, 1);  // loop sub-block id
+  PutByte(stream, LOOP_SUB_BLOCK_ID);
   Putword(Loops, stream);
   PutByte(stream, 0);
 }

@@ -13,6 +13,8 @@ constexpr char SIGNATURE_PREFIX[] = "GIF8";
 constexpr char LOOP_APPLICATION[] = "NETSCAPE2.0";
 constexpr int SIGNATURE_LENGTH = 6;
 constexpr int APPLICATION_ID_LENGTH = 11;
+// The loop application's sub-block that holds the loop count.
+constexpr BYTE LOOP_SUB_BLOCK_ID = 1;
 static_assert(sizeof(SIGNATURE) - 1 == SIGNATURE_LENGTH &&
               sizeof(LOOP_APPLICATION) - 1 == APPLICATION_ID_LENGTH);
 

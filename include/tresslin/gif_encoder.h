@@ -144,18 +144,23 @@ class TRESSLIN_API TxImageGIF : public TxImage {
   void rle_output(int val, tag_RLE* rle);
   void rle_output_flush(tag_RLE* rle);
 
-  // Reads one extension after its introducer; false stops the frame loop.
+  // Reads one extension after its introducer; false when the stream ended.
   bool DecodeExtension(TxFile* stream);
   // The next byte (0 to 255) from the read-ahead buffer, or -1.
   int get_byte(TxFile* stream);
-  // The next LZW code, or a negative number at the end of the stream.
-  short get_next_code(TxFile* stream);
-  // Decodes one image's data into the iterator's image; bad_code_count
-  // receives the codes that were beyond the table.
-  short decoder(TxFile* stream, CImageIterator* iter, int linewidth, int& bad_code_count);
-  // Stores one line of indices (one a byte); negative when the image is full.
-  int out_line(CImageIterator* iter, BYTE* line, int length);
-  short init_exp(short size);
+  // The next LZW code, or -1 when the image data ended.
+  int ReadCode(TxFile* stream);
+  // Decodes one image's data into the iterator's image, up to its last
+  // pixel. Returns why the data was refused, or nullptr.
+  const char* DecodeLzw(TxFile* stream, CImageIterator* iter, int width);
+  // Puts a code's string onto DecodeStack, last byte first; its length, or 0
+  // when the table holds a cycle.
+  int StackString(int code, int previous, BYTE& first_byte);
+  // Stores one line of indices (one a byte); true when it was the last row.
+  bool PutLine(CImageIterator* iter, BYTE* line, int length);
+  // The table after a clear code: the colour indices and the two controls,
+  // read with codes one bit wider than the indices.
+  void ResetCodeTable();
   // Where the frames go and what the decoding found on the way.
   struct ScreenState;
   // Counts the frames from the stream position, which is restored after, as
@@ -268,13 +273,16 @@ class TRESSLIN_API TxImageGIF : public TxImage {
   bool ReadScreenDescriptor(TxFile* stream, tag_dscgif& screen);
   bool ReadImageDescriptor(TxFile* stream, tag_image& image);
   bool ReadColorTable(TxFile* stream, BYTE flags, tag_TabCol& table);
-  int NextBlock(TxFile* stream, bool& after_zero);
+  int NextBlock(TxFile* stream);
+  void TakeControlBlock(const BYTE* block, int size);
+  bool ReadLoopCount(TxFile* stream);
   int NextDataByte(TxFile* stream);
   void SkipDataBlocks(TxFile* stream);
   void SkipSubBlocks(TxFile* stream);
   bool IsMosaic(const ScreenState& state) const;
   bool FrameFits(const tag_image& descriptor, int depth, const ScreenState& state) const;
-  void ReadImageData(TxImage& frame, TxFile* stream, const tag_image& descriptor);
+  // Returns why the image's data was refused, or nullptr.
+  const char* ReadImageData(TxImage& frame, TxFile* stream, const tag_image& descriptor);
   void ScanFrames(TxFile* stream, ScreenState& state);
   bool ScanImage(TxFile* stream, ScreenState& state);
   bool ComposeFrame(TxImage& frame, const tag_image& descriptor, int table_colors, int disposal,

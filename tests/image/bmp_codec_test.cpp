@@ -169,6 +169,21 @@ TEST(BmpDecode, SixteenAndThirtyTwoBitPixelsThroughMasks) {
   }
 }
 
+// Bit fields on 24-bit pixels that name the bytes as they are stored, after
+// a 40-byte header or inside a V4 one, read as plain rows.
+TEST(BmpDecode, TwentyFourBitPixelsWithTheirOwnBitFields) {
+  for (unsigned long header_size : {40ul, 108ul}) {
+    BmpSpec file;
+    file.header_size = header_size;
+    file.compression = 3;
+    file.masks = {0xFF0000, 0xFF00, 0xFF};
+    file.pixels = {1, 2, 3, 0};
+    TxBmpCodec codec;
+    ASSERT_TRUE(decode_bmp(codec, build_bmp(file))) << header_size << ": " << codec.GetLastError();
+    EXPECT_EQ(TxImage::RGBQUADtoRGB(codec.GetPixelColor(0, 0)), RGB(3, 2, 1));
+  }
+}
+
 TEST(BmpDecode, PalettesCoreHeadersAndOversizedTables) {
   // A core header with three-byte entries.
   BmpSpec core;
@@ -319,6 +334,22 @@ TEST(BmpDecode, RefusesOtherFailuresWithTheirMessages) {
       {"13 bytes", std::vector<BYTE>(13, 'B'), "Not a BMP"},
       {"8-bit bit fields", build_bmp({.bpp = 8, .compression = 3}), "compression type not supported"},
       {"24-bit RLE", build_bmp({.bpp = 24, .compression = 1}), "unknown compression"},
+      {"16-bit RLE", build_bmp({.bpp = 16, .compression = 1}), "unknown compression"},
+      {"16-bit JPEG", build_bmp({.bpp = 16, .compression = 4}), "unknown compression"},
+      {"RLE8 on 4 bits", build_bmp({.bpp = 4, .compression = 1}), "RLE8 compression needs 8 bits per pixel"},
+      {"RLE8 on 1 bit", build_bmp({.bpp = 1, .compression = 1}), "RLE8 compression needs 8 bits per pixel"},
+      {"RLE4 on 8 bits", build_bmp({.bpp = 8, .compression = 2}), "RLE4 compression needs 4 bits per pixel"},
+      {"24-bit bit fields in another order",
+       build_bmp({.bpp = 24, .compression = 3, .masks = {0xFF, 0xFF00, 0xFF0000}, .pixels = {1, 2, 3, 0}}),
+       "24-bit bit fields other than blue, green, red bytes"},
+      {"RLE8 ending before the last pixel",
+       build_bmp({.width = 4, .height = 2, .bpp = 8, .compression = 1, .pixels = {4, 1, 0, 0}}), "BMP pixel data truncated"},
+      {"RLE8 ending inside a literal", build_bmp({.width = 4, .bpp = 8, .compression = 1, .pixels = {0, 4, 1, 2}}),
+       "BMP pixel data truncated"},
+      {"RLE8 ending inside a delta",
+       build_bmp({.width = 4, .height = 2, .bpp = 8, .compression = 1, .pixels = {0, 2, 1}}), "BMP pixel data truncated"},
+      {"RLE4 ending before the last pixel", build_bmp({.width = 4, .bpp = 4, .compression = 2, .pixels = {2, 0x11}}),
+       "BMP pixel data truncated"},
       {"32-bit alpha bit fields", build_bmp({.bpp = 32, .compression = 6}), "unknown compression"},
       {"huge", build_bmp({.width = 3000000, .height = 2000000}), "Can't allocate memory"},
   };
@@ -362,11 +393,11 @@ TEST(BmpDecode, Rle8RunsLiteralsDeltasAndEnds) {
       {"a full row continues", 4, 2, {4, 1, 0, 0, 4, 2, 0, 1}, {{1, 1, 1, 1}, {2, 2, 2, 2}}},
       {"literal with padding", 4, 2, {0, 3, 7, 8, 9, 0, 0, 0, 1, 4, 0, 1}, {{7, 8, 9, 0}, {4, 0, 0, 0}}},
       {"delta", 4, 3, {0, 2, 1, 2, 2, 6, 0, 1}, {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 6, 6, 0}}},
-      {"run past the row is cut", 4, 2, {9, 3, 0, 0, 1, 4}, {{3, 3, 3, 3}, {4, 0, 0, 0}}},
+      {"run past the row is cut", 4, 2, {9, 3, 0, 0, 1, 4, 0, 1}, {{3, 3, 3, 3}, {4, 0, 0, 0}}},
       {"literal past the row is cut", 2, 1, {0, 5, 1, 2, 3, 4, 5, 0}, {{1, 2}}},
       {"delta past the image", 4, 2, {0, 2, 0, 9, 5, 5, 1, 1}, {{0, 0, 0, 0}, {0, 0, 0, 0}}},
-      {"end of stream keeps the rows", 4, 2, {2, 9, 0, 0, 3, 8}, {{9, 9, 0, 0}, {8, 8, 8, 0}}},
-      {"stream ends inside a literal", 4, 1, {0, 4, 1, 2}, {{1, 2, 0, 0}}},
+      {"end of stream after the last pixel", 4, 2, {2, 9, 0, 0, 4, 8}, {{9, 9, 0, 0}, {8, 8, 8, 8}}},
+      {"stream cut after the last pixel", 4, 1, {4, 7, 0}, {{7, 7, 7, 7}}},
       {"end of bitmap stops", 4, 2, {1, 1, 0, 1, 0, 0, 1, 2}, {{1, 0, 0, 0}, {0, 0, 0, 0}}},
   };
   for (const auto& c : cases) {
@@ -385,10 +416,10 @@ TEST(BmpDecode, Rle4Nibbles) {
     std::vector<std::vector<int>> rows;
   } cases[] = {
       {"alternating run", 5, 1, {5, 0x12, 0, 1}, {{1, 2, 1, 2, 1}}},
-      {"literal and padding", 5, 2, {0, 3, 0x34, 0x50, 0, 0, 2, 0xAB}, {{3, 4, 5, 0, 0}, {10, 11, 0, 0, 0}}},
-      {"odd byte count padded", 8, 1, {0, 5, 0x12, 0x34, 0x50, 0, 1, 0xFF}, {{1, 2, 3, 4, 5, 15, 0, 0}}},
+      {"literal and padding", 5, 2, {0, 3, 0x34, 0x50, 0, 0, 2, 0xAB, 0, 1}, {{3, 4, 5, 0, 0}, {10, 11, 0, 0, 0}}},
+      {"odd byte count padded", 8, 1, {0, 5, 0x12, 0x34, 0x50, 0, 1, 0xFF, 0, 1}, {{1, 2, 3, 4, 5, 15, 0, 0}}},
       {"delta then run", 4, 2, {0, 2, 2, 1, 2, 0x77}, {{0, 0, 0, 0}, {0, 0, 7, 7}}},
-      {"run past the row is cut", 3, 2, {200, 0x11, 0, 0, 1, 0x20}, {{1, 1, 1}, {2, 0, 0}}},
+      {"run past the row is cut", 3, 2, {200, 0x11, 0, 0, 1, 0x20, 0, 1}, {{1, 1, 1}, {2, 0, 0}}},
   };
   for (const auto& c : cases) {
     const TxBmpCodec image = decode_rle(4, c.width, c.height, c.data);

@@ -1,7 +1,7 @@
 // The GIF decoder: the public GIF suite and the crafted files against their
 // reference decodings (every frame), GIFs written by this library, by
 // ImageMagick and by gifsicle read back exactly, and damaged streams built
-// byte by byte refused or decoded safely.
+// byte by byte refused or decoded as the common readers take them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -273,10 +273,11 @@ TEST(GifDecode, ImageMagickAndGifsicleFilesLoadExactly) {
 // Packs LZW codes as a reader takes them: the width grows with the entries
 // each code after the first past a clear defines.
 std::vector<BYTE> pack_codes(int min_code_size, const std::vector<int>& codes) {
+  if (codes.empty()) return {};
   const int clear = 1 << min_code_size;
   int width = min_code_size + 1;
   int next = clear + 2;
-  bool first = false;  // data without a clear code defines an entry with its first code
+  bool first = true;  // the first code, at the start or after a clear, defines no entry
   std::vector<BYTE> bytes;
   unsigned long bits = 0;
   int count = 0;
@@ -381,27 +382,131 @@ bool decode(TxImageGIF& gif, const std::vector<BYTE>& bytes) {
   return gif.Decode(&stream);
 }
 
-TEST(GifDecode, DamagedDataIsDecodedSafely) {
+// Data the common readers all decode, to their pixels.
+TEST(GifDecode, UnusualDataIsDecodedAsTheReadersDecodeIt) {
   const struct {
     const char* name;
+    int code_size;
     std::vector<int> codes;
     std::vector<int> indices;  // of the 3 x 2 image, top row first
   } cases[] = {
-      {"no clear code at the start", {1, 2, 3, 5}, {1, 2, 3, 0, 0, 0}},
-      {"a code beyond the table stands for the previous string", {4, 2, 7, 5}, {2, 2, 2, 0, 0, 0}},
-      // The bad code 7 becomes the prefix of entry 7 itself: its chain never
-      // reaches a root and ends the image.
-      {"a cycle in the prefixes", {4, 2, 7, 1, 7, 5}, {2, 2, 2, 1, 0, 0}},
-      {"too much data", plain_codes(2, {1, 2, 3, 1, 2, 3, 3, 3, 3}), {1, 2, 3, 1, 2, 3}},
-      {"too little data", plain_codes(2, {3, 2}), {3, 2, 0, 0, 0, 0}},
-      {"no end code", {4, 1, 1, 1, 2, 2, 2}, {1, 1, 1, 2, 2, 2}},
-      {"clear codes in a row", {4, 4, 4, 3, 3, 5}, {3, 3, 0, 0, 0, 0}},
+      // Code 1 defines nothing, 2 defines 6 = (1, 2), 6 defines 7 = (2, 1).
+      {"no clear code at the start", 2, {1, 2, 6, 7, 5}, {1, 2, 1, 2, 2, 1}},
+      {"codes naming the next entry", 2, {4, 1, 6, 7, 5}, {1, 1, 1, 1, 1, 1}},
+      {"data after the last pixel", 2, plain_codes(2, {1, 2, 3, 1, 2, 3, 3, 3, 3}), {1, 2, 3, 1, 2, 3}},
+      {"a bad code after the last pixel", 2, {4, 1, 2, 3, 1, 2, 3, 15, 5}, {1, 2, 3, 1, 2, 3}},
+      {"no end code", 2, {4, 1, 1, 1, 2, 2, 2}, {1, 1, 1, 2, 2, 2}},
+      {"clear codes in a row and between strings", 2, {4, 4, 3, 3, 3, 4, 3, 3, 3, 5}, {3, 3, 3, 3, 3, 3}},
+      {"code size 8", 8, plain_codes(8, {1, 2, 3, 1, 2, 3}), {1, 2, 3, 1, 2, 3}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TxImageGIF gif;
-    ASSERT_TRUE(decode(gif, GifBytes(3, 2, FOUR).image(0, 0, 3, 2, 2, c.codes).done())) << gif.GetLastError();
+    ASSERT_TRUE(decode(gif, GifBytes(3, 2, FOUR).image(0, 0, 3, 2, c.code_size, c.codes).done()))
+        << gif.GetLastError();
     EXPECT_EQ(indices_of(gif), c.indices);
+  }
+}
+
+// Data every common reader refuses is refused, with the rule it breaks,
+// and the caller's picture stays as it was.
+TEST(GifDecode, DamagedDataIsRefusedWithTheRuleItBreaks) {
+  const std::string size = "GIF: LZW minimum code size outside 2 to 8";
+  const std::string beyond = "GIF: LZW code beyond the next table entry";
+  const std::string first = "GIF: first LZW code after a clear code is not a colour index";
+  const std::string short_data = "GIF: image data ends before the last pixel";
+  const struct {
+    const char* name;
+    int code_size;
+    std::vector<int> codes;
+    const std::string& error;
+  } cases[] = {
+      {"code size 0", 0, {}, size},
+      {"code size 1", 1, {}, size},
+      {"code size 9", 9, {}, size},
+      {"code size 10", 10, {}, size},
+      {"code size 12", 12, {}, size},
+      {"code size 255", 255, {}, size},
+      {"a code beyond the next entry", 2, {4, 1, 2, 3, 9, 5}, beyond},
+      // Read leniently, code 7 would become the prefix of entry 7 itself.
+      {"a cycle in the prefixes", 2, {4, 2, 7, 1, 7, 5}, beyond},
+      {"a string code right after a clear code", 2, {4, 6, 1, 1, 5}, first},
+      {"a string code after a second clear code", 2, {4, 1, 2, 4, 6, 5}, first},
+      {"a string code at the start", 2, {6, 1, 5}, first},
+      {"the end code first", 2, {5}, short_data},
+      {"nothing but clear codes", 2, {4, 4, 4, 5}, short_data},
+      {"too little data", 2, plain_codes(2, {3, 2}), short_data},
+      {"no data", 2, {}, short_data},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto bytes = GifBytes(3, 2, FOUR).image(0, 0, 3, 2, c.code_size, c.codes).done();
+    TxImage image(2, 2, 8);
+    image.SetPixelIndex(1, 1, 7);
+    EXPECT_FALSE(image.Decode(bytes.data(), static_cast<DWORD>(bytes.size()), FORMAT_GIF));
+    EXPECT_EQ(image.GetLastError(), c.error);
+    EXPECT_EQ(image.GetWidth(), 2u);
+    EXPECT_EQ(image.GetPixelIndex(1, 1), 7);
+  }
+}
+
+// A damaged image refuses every frame composed from it; the frames before
+// it still decode, and the count takes them all.
+TEST(GifDecode, ADamagedImageRefusesOnlyTheFramesFromItOn) {
+  const auto bytes = GifBytes(2, 1, FOUR)
+                         .image(0, 0, 2, 1, 2, plain_codes(2, {1, 2}))
+                         .image(0, 0, 2, 1, 2, {4, 1, 7, 5})
+                         .image(0, 0, 2, 1, 2, plain_codes(2, {3, 3}))
+                         .done();
+  for (long frame : {0, 1, 2}) {
+    SCOPED_TRACE(frame);
+    TxImageGIF gif;
+    gif.SetFrame(frame);
+    EXPECT_EQ(decode(gif, bytes), frame == 0) << gif.GetLastError();
+    EXPECT_EQ(gif.GetNumFrames(), 3);
+  }
+}
+
+// An application extension: its identifier block, then one data sub-block.
+std::vector<BYTE> application(const std::string& identifier, const std::vector<BYTE>& data) {
+  std::vector<BYTE> bytes = {0x21, 0xFF, static_cast<BYTE>(identifier.size())};
+  for (char c : identifier) bytes.push_back(static_cast<BYTE>(c));
+  bytes.push_back(static_cast<BYTE>(data.size()));
+  bytes.insert(bytes.end(), data.begin(), data.end());
+  bytes.push_back(0);
+  return bytes;
+}
+
+// An extension's first sub-block is read whatever its size, and its other
+// sub-blocks passed over: the image after it decodes. Only a whole graphic
+// control block sets the frame; only the loop sub-block of the loop
+// application sets the loop count.
+TEST(GifDecode, ExtensionsOfAnyBlockSizeArePassedOver) {
+  const struct {
+    const char* name;
+    std::vector<BYTE> extension;
+    long trans_index;
+    long loops;
+  } cases[] = {
+      {"graphic control block of 5 bytes", {0x21, 0xF9, 5, 1, 0, 0, 2, 0, 0}, 2, 0},
+      {"graphic control block of 3 bytes", {0x21, 0xF9, 3, 1, 0, 0, 0}, -1, 0},
+      {"graphic control block of 0 bytes", {0x21, 0xF9, 0}, -1, 0},
+      {"graphic control data, then another sub-block", {0x21, 0xF9, 4, 1, 0, 0, 2, 3, 'a', 'b', 'c', 0}, 2, 0},
+      {"loop application", application("NETSCAPE2.0", {1, 5, 0}), -1, 5},
+      {"application block of 10 bytes", application("NETSCAPE2.", {1, 5, 0}), -1, 0},
+      {"application block of 0 bytes", {0x21, 0xFF, 0}, -1, 0},
+      {"another application's data", application("XMP DataXMP", {1, 5, 0}), -1, 0},
+      {"a loop application sub-block of id 2", application("NETSCAPE2.0", {2, 5, 0}), -1, 0},
+      {"stray bytes between blocks", {'x', 0, 0x42}, -1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto bytes = GifBytes(2, 2, FOUR).raw(c.extension).image(0, 0, 2, 2, 2, plain_codes(2, {1, 2, 3, 1})).done();
+    TxImageGIF gif;
+    ASSERT_TRUE(decode(gif, bytes)) << gif.GetLastError();
+    EXPECT_EQ(indices_of(gif), std::vector<int>({1, 2, 3, 1}));
+    EXPECT_EQ(gif.GetTransIndex(), c.trans_index);
+    EXPECT_EQ(gif.GetLoops(), c.loops);
   }
 }
 
@@ -433,6 +538,7 @@ TEST(GifDecode, FilesWithoutADecodableImageAreRefused) {
       {"zero size", GifBytes(4, 4, FOUR).image(0, 0, 0, 0, 2, plain_codes(2, {})).done()},
       {"beyond the screen", GifBytes(4, 4, FOUR).image(3, 0, 2, 2, 2, plain_codes(2, {1, 1, 1, 1})).done()},
       {"huge screen", GifBytes(65535, 65535, FOUR).image(0, 0, 1, 1, 2, plain_codes(2, {1})).done()},
+      {"no colour table", GifBytes(2, 1, {}).image(0, 0, 2, 1, 2, plain_codes(2, {1, 1})).done()},
       {"not a GIF", {'G', 'I', 'F', '7', 'a', 0, 0, 0, 0, 0, 0, 0, 0}},
       {"empty", {}},
   };
@@ -446,16 +552,6 @@ TEST(GifDecode, FilesWithoutADecodableImageAreRefused) {
     EXPECT_STRNE(gif.GetLastError(), "");
     EXPECT_EQ(gif.GetWidth(), 2u);
     EXPECT_EQ(gif.GetPixelIndex(1, 1), 7);
-  }
-}
-
-// An image whose minimum code size is outside 2 to 9 is left as created.
-TEST(GifDecode, CodeSizesOutsideTheRangeLeaveTheImageBlank) {
-  for (int size : {1, 10}) {
-    const std::vector<int> codes = {1 << size, 1, 1, (1 << size) + 1};
-    TxImageGIF gif;
-    ASSERT_TRUE(decode(gif, GifBytes(2, 1, FOUR).image(0, 0, 2, 1, size, codes).done()));
-    EXPECT_EQ(indices_of(gif), std::vector<int>({0, 0}));
   }
 }
 

@@ -175,10 +175,11 @@ TEST(Handles, CraftedBlocksAreReadOnlyAsFarAsTheyReach) {
       {"2 bits", dib({.width = 1, .height = 1, .bpp = 2, .pixels = {0, 0, 0, 0}}), "Error reading BMP info", 0},
       {"rows cut short", dib({.width = 4, .height = 4, .bpp = 24, .pixels = std::vector<BYTE>(20, 1)}),
        "BMP pixel data truncated", 0},
-      // A run of 200 pixels in a row of 2, then the block ends mid-code.
+      // A run of 200 pixels in a row of 2, then the block ends mid-code
+      // with the top row still to come.
       {"run past the row", dib({.width = 2, .height = 2, .bpp = 8, .compression = BI_RLE8, .colours_used = 2,
                                 .palette = {0, 0, 0, 0, 50, 60, 70, 0}, .pixels = {200, 1, 0}}),
-       nullptr, RGB(0, 0, 0)},
+       "BMP pixel data truncated", 0},
       {"16 bits 5-6-5", dib({.width = 1, .height = 1, .bpp = 16, .compression = BI_BITFIELDS,
                              .masks = {0xF800, 0x07E0, 0x001F}, .pixels = {0xE0, 0x07, 0, 0}}),
        nullptr, RGB(0, 252, 0)},

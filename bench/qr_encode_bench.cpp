@@ -26,7 +26,7 @@ const bool targets =
     add_ratio_target({"QR corpus: lines no larger than bwip-js's", "qr lines no larger than bwip-js", "qr corpus lines",
                       1.0, true}) &&
     add_ratio_target({"QR corpus: lines no larger than libqrencode's", "qr lines no larger than libqrencode",
-                      "qr corpus lines", 1.0, true});
+                      "qr lines compared with libqrencode", 1.0, true});
 
 void BM_QrEncode(benchmark::State& state) {
   SymbolData data;
@@ -81,9 +81,12 @@ bool beyond_latin1(const std::string& line) {
 }
 
 // libqrencode at level M: Japanese lines (those Shift JIS holds) as Shift
-// JIS with Kanji mode, the others as their UTF-8 bytes; 0 when refused.
+// JIS with Kanji mode, the others as their bytes; 0 when refused, and for
+// the other lines beyond ISO 8859-1, which we write after an ECI 26
+// designator and libqrencode without one (bwip-js is their like).
 int libqrencode_version(const std::string& line) {
   std::optional<std::string> shift_jis = beyond_latin1(line) ? shift_jis_from_utf8(line) : std::nullopt;
+  if (beyond_latin1(line) && !shift_jis) return 0;
   QRcode* code = shift_jis ? QRcode_encodeString(shift_jis->c_str(), 0, QR_ECLEVEL_M, QR_MODE_KANJI, 1)
                            : QRcode_encodeString(line.c_str(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
   if (code == nullptr) return 0;
@@ -93,10 +96,12 @@ int libqrencode_version(const std::string& line) {
 }
 
 struct Tally {
+  int compared = 0;
   int larger = 0;
   int smaller = 0;
   void add(int ours, int peer) {
     if (peer == 0) return;
+    ++compared;
     larger += ours > peer ? 1 : 0;
     smaller += ours < peer ? 1 : 0;
   }
@@ -134,7 +139,8 @@ void BM_QrCorpusSizes(benchmark::State& state) {
   state.counters["smaller_than_libqrencode"] = against_libqrencode.smaller;
   record_figure("qr corpus lines", static_cast<double>(lines.size()));
   record_figure("qr lines no larger than bwip-js", static_cast<double>(lines.size()) - against_bwipjs.larger);
-  record_figure("qr lines no larger than libqrencode", static_cast<double>(lines.size()) - against_libqrencode.larger);
+  record_figure("qr lines compared with libqrencode", against_libqrencode.compared);
+  record_figure("qr lines no larger than libqrencode", against_libqrencode.compared - against_libqrencode.larger);
 }
 BENCHMARK(BM_QrCorpusSizes)->Iterations(1)->Unit(benchmark::kMillisecond);
 

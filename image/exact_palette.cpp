@@ -93,7 +93,8 @@ class BitmapRows {
 
   // False when the rows can be had neither way.
   bool open() {
-    if (ScreenBitmapRow(bitmap_, 0) != nullptr) return true;
+    in_place_ = ScreenBitmapRows(bitmap_);
+    if (!in_place_.empty()) return true;
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), static_cast<LONG>(width_), static_cast<LONG>(height_), 1, 32,
                       BI_RGB, 0, 0, 0, 0, 0};
@@ -111,13 +112,14 @@ class BitmapRows {
   DWORD width() const { return width_; }
   DWORD height() const { return height_; }
   const BYTE* row(DWORD y) const {
-    return copy_.empty() ? ScreenBitmapRow(bitmap_, y) : copy_.data() + pixel_bytes * width_ * y;
+    return copy_.empty() ? in_place_[y] : copy_.data() + pixel_bytes * width_ * y;
   }
 
  private:
   HBITMAP bitmap_;
   DWORD width_;
   DWORD height_;
+  std::vector<const BYTE*> in_place_;
   std::vector<BYTE> copy_;
 };
 

@@ -89,7 +89,7 @@ class Bitmap final : public GdiObject {
   // device-dependent bitmap, whose bytes no caller reaches.
   void* bits() { return dib_section_ ? bytes_.data() : nullptr; }
   // Row y counted from the top of a device-dependent true-colour bitmap,
-  // read in place by the palette reduction (ScreenBitmapRow) and copied
+  // read in place by the palette reduction (ScreenBitmapRows) and copied
   // whole by blits between such bitmaps; the second form is for a caller
   // about to write every byte of the row, which then need not be cleared.
   const std::uint8_t* screen_row(int y) const { return packed_screen_pixels() ? row_start(y) : nullptr; }

@@ -162,9 +162,12 @@ int GetDIBits(HDC context, HBITMAP bitmap, UINT first, UINT lines, LPVOID bits, 
   return static_cast<int>(copied);
 }
 
-const BYTE* ScreenBitmapRow(HBITMAP bitmap, UINT dib_row) {
+std::vector<const BYTE*> ScreenBitmapRows(HBITMAP bitmap) {
   GdiLock lock;
   const Bitmap* source = find_object<Bitmap>(bitmap);
-  if (source == nullptr || dib_row >= static_cast<UINT>(source->height())) return nullptr;
-  return source->screen_row(source->height() - 1 - static_cast<int>(dib_row));
+  std::vector<const BYTE*> rows;
+  if (source == nullptr || source->height() <= 0 || source->screen_row(0) == nullptr) return rows;
+  rows.reserve(static_cast<std::size_t>(source->height()));
+  for (int y = source->height() - 1; y >= 0; --y) rows.push_back(source->screen_row(y));
+  return rows;
 }

@@ -4,12 +4,15 @@
 
 #include <tresslin/gdi.h>
 
+#include <vector>
+
 // The pixels of a device-dependent true-colour bitmap as the surface keeps
-// them, without a copy: four bytes a pixel (blue, green, red, 0), row
-// dib_row counted as GetDIBits counts for a positive height (0 is the
-// bottom row). Null for any other bitmap or a row out of range. Valid until
-// the bitmap is drawn on or deleted.
-const BYTE* ScreenBitmapRow(HBITMAP bitmap, UINT dib_row);
+// them, without a copy: four bytes a pixel (blue, green, red, 0), one
+// pointer a row, the rows in the order GetDIBits gives them for a positive
+// height (the bottom row first). Found under one lock, so that threads
+// reading bitmaps of their own do not take turns row by row. Empty for any
+// other bitmap. Valid until the bitmap is drawn on or deleted.
+std::vector<const BYTE*> ScreenBitmapRows(HBITMAP bitmap);
 
 // For tests and diagnostics: objects made and not yet released (contexts,
 // bitmaps, fonts, regions, icons; stock objects not counted), and whether

@@ -129,24 +129,22 @@ TEST_F(DibConversion, RefusesFormatsItCannotWrite) {
 TEST_F(DibConversion, ScreenRowsAreReadInPlaceAsGetDIBitsGivesThem) {
   InfoWithColors format = dib_format(3, 2, 32);
   std::vector<BYTE> bits = convert(format);
-  for (UINT row = 0; row < 2; ++row) {
-    const BYTE* in_place = ScreenBitmapRow(canvas.bitmap(), row);
-    ASSERT_NE(in_place, nullptr);
-    EXPECT_EQ(std::vector<BYTE>(in_place, in_place + 12),
+  const std::vector<const BYTE*> in_place = ScreenBitmapRows(canvas.bitmap());
+  ASSERT_EQ(in_place.size(), 2u);
+  for (UINT row = 0; row < 2; ++row)
+    EXPECT_EQ(std::vector<BYTE>(in_place[row], in_place[row] + 12),
               std::vector<BYTE>(bits.begin() + 12 * row, bits.begin() + 12 * (row + 1)));
-  }
-  EXPECT_EQ(ScreenBitmapRow(canvas.bitmap(), 2), nullptr);
-  EXPECT_EQ(ScreenBitmapRow(nullptr, 0), nullptr);
+  EXPECT_TRUE(ScreenBitmapRows(nullptr).empty());
   // Monochrome bitmaps and DIB sections keep other layouts.
   HBITMAP monochrome = CreateBitmap(3, 2, 1, 1, nullptr);
-  EXPECT_EQ(ScreenBitmapRow(monochrome, 0), nullptr);
+  EXPECT_TRUE(ScreenBitmapRows(monochrome).empty());
   DeleteObject(monochrome);
   void* section_bits = nullptr;
   InfoWithColors section_format = dib_format(3, 2, 32);
   HBITMAP section =
       CreateDIBSection(canvas.screen(), section_format.info(), DIB_RGB_COLORS, &section_bits, nullptr, 0);
   ASSERT_NE(section, nullptr);
-  EXPECT_EQ(ScreenBitmapRow(section, 0), nullptr);
+  EXPECT_TRUE(ScreenBitmapRows(section).empty());
   DeleteObject(section);
 }
 

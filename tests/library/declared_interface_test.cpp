@@ -15,7 +15,9 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -78,6 +80,23 @@ bool is_class_data(const std::string& symbol, const std::vector<std::string>& cl
   return false;
 }
 
+// A static constexpr member of a declared class ("TxMemFile::MAX_LENGTH"):
+// a value of the header, which a build may also emit in the module (a
+// sanitizer build does when the value is bound to a reference there).
+bool is_class_constant(const std::string& symbol, const std::vector<std::string>& classes,
+                       const std::string& include, const std::vector<std::string>& headers) {
+  const std::size_t separator = symbol.rfind("::");
+  if (separator == std::string::npos) return false;
+  if (std::find(classes.begin(), classes.end(), symbol.substr(0, separator)) == classes.end()) return false;
+  const std::regex constant("static\\s+constexpr\\s[^;=(]*\\b" + symbol.substr(separator + 2) + "\\s*[={]");
+  for (const std::string& header : headers) {
+    std::ifstream in(include + "/" + header);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (std::regex_search(text, constant)) return true;
+  }
+  return false;
+}
+
 TEST_F(Installed, HeadersDeclareEveryExportAndEveryDeclarationLinks) {
   const std::string include = prefix_ + "/include";
   const std::vector<std::string> headers = installed_headers(include);
@@ -100,7 +119,8 @@ TEST_F(Installed, HeadersDeclareEveryExportAndEveryDeclarationLinks) {
   ASSERT_FALSE(exported.empty());
   const std::vector<std::string> classes = class_names(root);
   for (const std::string& symbol : exported)
-    if (used.count(symbol) == 0 && !is_class_data(symbol, classes))
+    if (used.count(symbol) == 0 && !is_class_data(symbol, classes) &&
+        !is_class_constant(symbol, classes, include, headers))
       ADD_FAILURE() << "exported but declared in no installed header: " << symbol;
 }
 

@@ -56,7 +56,7 @@ bool encode_workspace_to_file(std::u16string_view file_name) {
   }
   unsigned char* bytes = nullptr;
   std::size_t size = 0;
-  if (!write_label_picture(workspace, *format, bytes, size)) return false;
+  if (!write_label_picture(workspace, *format, BitmapKept::YES, bytes, size)) return false;
   bool written = replace_file(name->c_str(), bytes, size) == ReplaceResult::REPLACED;
   std::free(bytes);
   return written || refuse(symbol, CANNOT_CREATE);

@@ -98,15 +98,25 @@ bool zpl_document(Workspace& workspace, unsigned char*& bytes, std::size_t& size
   return copied(label.text, bytes, size);
 }
 
-bool image_document(Workspace& workspace, LabelFormat format, unsigned char*& bytes, std::size_t& size) {
-  HBITMAP bitmap = paint_symbol(workspace.symbol);
-  if (bitmap == nullptr) return false;
-  workspace.keep_bitmap(bitmap);
+// The picture of a raster format. A Workspace that keeps its bitmap has the
+// drawing painted; others take a drawing of two colours straight to its
+// picture, which is the same.
+bool image_document(Workspace& workspace, LabelFormat format, BitmapKept kept, unsigned char*& bytes,
+                    std::size_t& size) {
+  BarcodeSymbol& symbol = workspace.symbol;
+  Drawing drawing;
+  if (!lay_out_symbol(symbol, drawing)) return false;
   TxImage picture;
-  if (!picture_for_format(workspace.symbol, bitmap, static_cast<DWORD>(format), picture)) return false;
+  const DWORD image_format = static_cast<DWORD>(format);
+  if (kept == BitmapKept::YES || !direct_picture_for_format(symbol, drawing, image_format, picture)) {
+    HBITMAP bitmap = paint_drawing(symbol, drawing);
+    if (bitmap == nullptr) return false;
+    workspace.keep_bitmap(bitmap);
+    if (!picture_for_format(symbol, bitmap, image_format, picture)) return false;
+  }
   BYTE* buffer = nullptr;
   long length = 0;
-  if (!picture.Encode(buffer, length, static_cast<DWORD>(format))) return refuse_image(workspace.symbol, picture);
+  if (!picture.Encode(buffer, length, image_format)) return refuse_image(symbol, picture);
   bytes = buffer;
   size = static_cast<std::size_t>(length);
   return true;
@@ -134,13 +144,14 @@ LabelOutcome encode_label(Workspace& workspace, const LabelMode& mode) {
   return {LabelResult::OK, {}, warnings_of(symbol, asked, mode.face)};
 }
 
-bool write_label_picture(Workspace& workspace, LabelFormat format, unsigned char*& bytes, std::size_t& size) {
+bool write_label_picture(Workspace& workspace, LabelFormat format, BitmapKept kept, unsigned char*& bytes,
+                         std::size_t& size) {
   bytes = nullptr;
   size = 0;
   bool vector = format == LabelFormat::SVG || format == LabelFormat::EPS || format == LabelFormat::PDF;
   if (vector) return vector_document(workspace.symbol, format, bytes, size);
   if (format == LabelFormat::ZPL) return zpl_document(workspace, bytes, size);
-  return image_document(workspace, format, bytes, size);
+  return image_document(workspace, format, kept, bytes, size);
 }
 
 LabelOutcome encode_label_picture(Workspace& workspace, const LabelMode& mode, LabelFormat format,
@@ -154,7 +165,7 @@ LabelOutcome encode_label_picture(Workspace& workspace, const LabelMode& mode, L
     outcome.message += std::string(outcome.message.empty() ? "" : "\n") + "warning: " +
                        (mode.face == Face::COM ? spec.property : spec.field) + " is ignored: " + (format == LabelFormat::BMP ? "BMP" : "ZPL") + " has no transparency";
   }
-  if (write_label_picture(workspace, format, bytes, size)) return outcome;
+  if (write_label_picture(workspace, format, BitmapKept::NO, bytes, size)) return outcome;
   // A picture too large is the encoding's refusal; the rest the writer's.
   LabelResult result = std::string_view(workspace.symbol.error_text) == "error: image size out of range"
                            ? LabelResult::ENCODE

@@ -30,11 +30,16 @@ struct LabelMode {
 // OK with the warnings.
 LabelOutcome encode_label(Workspace& workspace, const LabelMode& mode);
 
+// Whether a raster picture is painted into a bitmap the Workspace keeps (the
+// EncodeService road), or may be made without one.
+enum class BitmapKept { YES, NO };
+
 // Writes the encoded record's picture in the format into a new buffer from
 // malloc; false with the message in the record's error_text.
-bool write_label_picture(Workspace& workspace, LabelFormat format, unsigned char*& bytes, std::size_t& size);
+bool write_label_picture(Workspace& workspace, LabelFormat format, BitmapKept kept, unsigned char*& bytes,
+                         std::size_t& size);
 
 // Encodes as encode_label does, then writes the picture in the format into
-// a new buffer from malloc.
+// a new buffer from malloc; no bitmap is kept.
 LabelOutcome encode_label_picture(Workspace& workspace, const LabelMode& mode, LabelFormat format,
                                   unsigned char*& bytes, std::size_t& size);

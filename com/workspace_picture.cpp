@@ -6,6 +6,7 @@
 #include "engine/dispatch.h"
 #include "engine/result.h"
 #include "image/exact_palette.h"
+#include "render/direct_picture.h"
 #include "render/renderer.h"
 
 namespace {
@@ -52,6 +53,18 @@ void name_the_data(BarcodeSymbol& symbol, const char* data_name) {
   fail(symbol, RESULT_TOO_LONG, named.c_str());
 }
 
+// A picture of at most 256 colours is written with exactly its colours in a
+// palette: PNG and BMP at the fewest bits that hold them, GIF at 8 bits as
+// one image rather than a mosaic.
+WORD least_bpp_of(DWORD format) { return format == FORMAT_GIF ? 8 : 1; }
+
+// The record's resolution and, when asked, its transparent background.
+void finish_picture(const BarcodeSymbol& symbol, TxImage& picture) {
+  picture.SetXDPI(symbol.resolution > 0 ? symbol.resolution : DEFAULT_RESOLUTION);
+  picture.SetYDPI(symbol.resolution > 0 ? symbol.resolution : DEFAULT_RESOLUTION);
+  if (symbol.transparent_back) make_background_transparent(picture, symbol.back_color);
+}
+
 }  // namespace
 
 bool encode_workspace(Workspace& workspace, const char* data_name) {
@@ -72,16 +85,18 @@ HBITMAP paint_workspace(Workspace& workspace, const char* data_name) {
 }
 
 bool picture_for_format(BarcodeSymbol& symbol, HBITMAP bitmap, DWORD format, TxImage& picture) {
-  // A picture of at most 256 colours is written with exactly its colours in
-  // a palette: PNG and BMP at the fewest bits that hold them, GIF at 8 bits
-  // as one image rather than a mosaic. Others are imported whole.
-  const WORD least_bpp = format == FORMAT_GIF ? 8 : 1;
-  if (!MakeExactPaletteImage(bitmap, picture, least_bpp) && !picture.CreateFromHBITMAP(bitmap, nullptr)) {
+  // Pictures of more colours are imported whole.
+  if (!MakeExactPaletteImage(bitmap, picture, least_bpp_of(format)) && !picture.CreateFromHBITMAP(bitmap, nullptr)) {
     return refuse_image(symbol, picture);
   }
-  picture.SetXDPI(symbol.resolution > 0 ? symbol.resolution : DEFAULT_RESOLUTION);
-  picture.SetYDPI(symbol.resolution > 0 ? symbol.resolution : DEFAULT_RESOLUTION);
-  if (symbol.transparent_back) make_background_transparent(picture, symbol.back_color);
+  finish_picture(symbol, picture);
+  return true;
+}
+
+bool direct_picture_for_format(const BarcodeSymbol& symbol, const Drawing& drawing, DWORD format,
+                               TxImage& picture) {
+  if (!direct_indexed_picture(drawing, picture, least_bpp_of(format))) return false;
+  finish_picture(symbol, picture);
   return true;
 }
 

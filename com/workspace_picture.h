@@ -7,6 +7,7 @@
 #include "com/workspace.h"
 #include "engine/barcode_symbol.h"
 #include "image/tximage.h"
+#include "render/drawing.h"
 
 // Copies the setting texts into the record and encodes its data_text; false,
 // with the message in the record's error_text, when the encoder fails. A
@@ -25,6 +26,12 @@ HBITMAP paint_workspace(Workspace& workspace, const char* data_name);
 // resolution and, when asked, a transparent background. False with the
 // message in the record's error_text.
 bool picture_for_format(BarcodeSymbol& symbol, HBITMAP bitmap, DWORD format, TxImage& picture);
+
+// The same image straight from the record's drawing, with no bitmap painted,
+// for a drawing of two colours without text or rotation; false, picture
+// untouched, for any other.
+bool direct_picture_for_format(const BarcodeSymbol& symbol, const Drawing& drawing, DWORD format,
+                               TxImage& picture);
 
 // Puts the reason an image operation failed into error_text; returns false.
 bool refuse_image(BarcodeSymbol& symbol, const TxImage& image);

@@ -123,11 +123,6 @@ class BitmapRows {
   std::vector<BYTE> copy_;
 };
 
-WORD fewest_bpp(std::size_t colors, WORD least_bpp) {
-  const WORD needed = colors <= 2 ? 1 : colors <= 16 ? 4 : 8;
-  return least_bpp > needed ? (least_bpp > 4 ? 8 : 4) : needed;
-}
-
 // Writes index for pixel x of a row of bpp-bit pixels (zeroed beforehand),
 // the leftmost pixel in a byte's highest bits.
 void put_index(BYTE* row, DWORD x, BYTE index, WORD bpp) {
@@ -196,7 +191,7 @@ bool index_rows(const Rows& rows, TxImage& made, WORD least_bpp, DWORD format) {
     return false;
   }
   const std::vector<RGBQUAD>& palette = colors.palette();
-  if (made.Create(rows.width(), rows.height(), fewest_bpp(palette.size(), least_bpp), format) == nullptr) {
+  if (made.Create(rows.width(), rows.height(), ExactPaletteBpp(palette.size(), least_bpp), format) == nullptr) {
     return false;
   }
   made.SetPalette(palette.data(), static_cast<DWORD>(palette.size()));
@@ -205,6 +200,11 @@ bool index_rows(const Rows& rows, TxImage& made, WORD least_bpp, DWORD format) {
 }
 
 }  // namespace
+
+WORD ExactPaletteBpp(std::size_t colors, WORD least_bpp) {
+  const WORD needed = colors <= 2 ? 1 : colors <= 16 ? 4 : 8;
+  return least_bpp > needed ? (least_bpp > 4 ? 8 : 4) : needed;
+}
 
 bool MakeExactPaletteImage(const TxImage& source, TxImage& indexed, WORD least_bpp) {
   if (!source.IsValid() || source.GetBpp() != TRUE_COLOR_BPP || source.AlphaIsValid() ||

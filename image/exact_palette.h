@@ -18,3 +18,7 @@ bool MakeExactPaletteImage(const TxImage& source, TxImage& indexed, WORD least_b
 // would give, reduced. False (indexed untouched) for an invalid bitmap, one
 // of more than 256 colours, or when memory runs short.
 bool MakeExactPaletteImage(HBITMAP bitmap, TxImage& indexed, WORD least_bpp = 1);
+
+// The bits a pixel of the indexed image of that many colours: the fewest
+// that hold them, raised to least_bpp.
+WORD ExactPaletteBpp(std::size_t colors, WORD least_bpp);

@@ -1,4 +1,5 @@
-// Placing a text run as the drawing surface places it.
+// The rectangles a drawing paints, and placing a text run as the drawing
+// surface places it.
 #include "render/drawing.h"
 
 #include "platform/gdi/gdi_types.h"
@@ -20,4 +21,17 @@ TextOrigin text_origin(const TextRun& run) {
     y = box.bottom - run.height;
   }
   return {x, y};
+}
+
+std::vector<FilledRect> painted_rects(const Drawing& drawing) {
+  std::vector<FilledRect> rects;
+  if (drawing.hexagons) {
+    const HexagonShapes& h = *drawing.hexagons;
+    const std::vector<PixelRun> runs = picture_runs(h.picture);
+    rects.reserve(runs.size() + drawing.rects.size());
+    for (const PixelRun& run : runs)
+      rects.push_back({h.left + run.first, h.top + run.row, h.left + run.last + 1, h.top + run.row + 1, h.color});
+  }
+  rects.insert(rects.end(), drawing.rects.begin(), drawing.rects.end());
+  return rects;
 }

@@ -64,6 +64,10 @@ struct Drawing {
   std::optional<HexagonShapes> hexagons;  // drawn over the background, before the rectangles
 };
 
+// The rectangles the drawing paints over its background, in order: the
+// hexagons as one-row runs, then the drawing's rectangles.
+std::vector<FilledRect> painted_rects(const Drawing& drawing);
+
 // Where the top left corner of a run's text lies, as the drawing surface
 // places it.
 struct TextOrigin {

@@ -60,18 +60,6 @@ std::vector<long long> band_edges(const Drawing& drawing, const std::vector<Fill
   return edges;
 }
 
-// The hexagons as one-row rectangles, under the drawing's rectangles.
-std::vector<FilledRect> rects_to_paint(const Drawing& drawing) {
-  std::vector<FilledRect> rects;
-  if (drawing.hexagons) {
-    const HexagonShapes& h = *drawing.hexagons;
-    for (const PixelRun& run : picture_runs(h.picture))
-      rects.push_back({h.left + run.first, h.top + run.row, h.left + run.last + 1, h.top + run.row + 1, h.color});
-  }
-  rects.insert(rects.end(), drawing.rects.begin(), drawing.rects.end());
-  return rects;
-}
-
 // The background, then each rectangle over it, painted band by band: the
 // first row of a band gets the background and the part of every rectangle
 // in it (in the drawing's order), and is then copied down the band,
@@ -81,7 +69,7 @@ std::vector<FilledRect> rects_to_paint(const Drawing& drawing) {
 // (matrix symbols, hexagons) cost no more than their shapes.
 void paint_rects(HDC context, const Drawing& drawing) {
   Filler filler(context);
-  const std::vector<FilledRect> rects = rects_to_paint(drawing);
+  const std::vector<FilledRect> rects = painted_rects(drawing);
   const std::vector<long long> edges = band_edges(drawing, rects);
   std::vector<std::size_t> by_top(rects.size());
   for (std::size_t i = 0; i < rects.size(); ++i) by_top[i] = i;
@@ -147,7 +135,10 @@ HBITMAP render_symbol(BarcodeSymbol& symbol) {
 HBITMAP paint_symbol(BarcodeSymbol& symbol) {
   Drawing drawing;
   if (!lay_out_symbol(symbol, drawing)) return nullptr;
+  return paint_drawing(symbol, drawing);
+}
 
+HBITMAP paint_drawing(BarcodeSymbol& symbol, const Drawing& drawing) {
   HDC screen = GetDC(nullptr);
   HDC memory_context = CreateCompatibleDC(screen);
   HBITMAP bitmap = paint_picture(screen, memory_context, symbol, drawing);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/barcode_symbol.h"
+#include "render/drawing.h"
 
 // Encodes the record's data_text (the result is not examined: the picture
 // shows whatever rows the record holds afterwards), then paint_symbol.
@@ -13,3 +14,8 @@ HBITMAP render_symbol(BarcodeSymbol& symbol);
 // height is 0 or below or that would pass 100 million pixels (also after
 // rotation).
 HBITMAP paint_symbol(BarcodeSymbol& symbol);
+
+// Paints the record's drawing (lay_out_symbol) into a new bitmap, which the
+// caller owns; no bitmap, with the message in error_text, when none can be
+// made.
+HBITMAP paint_drawing(BarcodeSymbol& symbol, const Drawing& drawing);

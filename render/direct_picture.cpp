@@ -1,0 +1,181 @@
+// The drawing is rasterised into rows of one bit a pixel (1 where the ink
+// colour lies), band by band as the painter paints it: the rows between two
+// rectangle edges look alike, so the first row of a band is drawn from the
+// rectangles crossing it and copied down. The palette then lists the
+// colours as the exact-palette reduction lists them, in the order the rows,
+// bottom first, show them.
+#include "render/direct_picture.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "image/exact_palette.h"
+
+namespace {
+
+// The drawing surface keeps 24 bits of a colour.
+constexpr COLORREF COLOR_BITS = 0x00FFFFFF;
+
+// The one colour besides the background that the rectangles paint (the
+// background itself when they paint none), or nothing when the drawing is
+// not of two colours of plain RGB.
+std::optional<COLORREF> ink_of(COLORREF back, const std::vector<FilledRect>& rects) {
+  if ((back & ~COLOR_BITS) != 0) return std::nullopt;
+  COLORREF ink = back;
+  for (const FilledRect& r : rects) {
+    if ((r.color & ~COLOR_BITS) != 0) return std::nullopt;
+    if (r.color == back || r.color == ink) continue;
+    if (ink != back) return std::nullopt;
+    ink = r.color;
+  }
+  return ink;
+}
+
+// A rectangle cut to the picture.
+struct Span {
+  long long left, top, right, bottom;
+  bool ink;
+};
+
+class BitRows {
+ public:
+  BitRows(long long width, long long height)
+      : row_bytes_(static_cast<std::size_t>((width + 7) / 8)),
+        bits_(row_bytes_ * static_cast<std::size_t>(height)) {}
+
+  std::size_t row_bytes() const { return row_bytes_; }
+  std::uint8_t* row(long long y) { return bits_.data() + row_bytes_ * static_cast<std::size_t>(y); }
+  const std::vector<std::uint8_t>& bits() const { return bits_; }
+
+  // Sets (or clears) pixels [left, right) of a row, the leftmost pixel in a
+  // byte's highest bit.
+  void paint(long long y, long long left, long long right, bool ink) {
+    std::uint8_t* r = row(y);
+    while (left < right && left % 8 != 0) put(r, left++, ink);
+    while (right > left && right % 8 != 0) put(r, --right, ink);
+    if (left < right) std::memset(r + left / 8, ink ? 0xFF : 0x00, static_cast<std::size_t>((right - left) / 8));
+  }
+
+ private:
+  static void put(std::uint8_t* r, long long x, bool ink) {
+    const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
+    r[x / 8] = ink ? (r[x / 8] | bit) : (r[x / 8] & ~bit);
+  }
+
+  std::size_t row_bytes_;
+  std::vector<std::uint8_t> bits_;
+};
+
+std::vector<Span> spans_of(const Drawing& drawing, const std::vector<FilledRect>& rects, COLORREF ink) {
+  std::vector<Span> spans;
+  spans.reserve(rects.size());
+  for (const FilledRect& r : rects) {
+    Span s{std::max(r.left, 0LL), std::max(r.top, 0LL), std::min(r.right, drawing.width),
+           std::min(r.bottom, drawing.height), r.color == ink && ink != drawing.back_color};
+    if (s.left < s.right && s.top < s.bottom) spans.push_back(s);
+  }
+  return spans;
+}
+
+// Paints the spans in order over a background of 0 bits.
+void rasterise(const std::vector<Span>& spans, long long height, BitRows& rows) {
+  // The spans by top row, each row's in drawing order (a counting sort),
+  // and the rows where a band begins.
+  std::vector<std::size_t> first(static_cast<std::size_t>(height) + 2, 0);
+  std::vector<bool> band_start(static_cast<std::size_t>(height) + 1, false);
+  for (const Span& s : spans) {
+    ++first[static_cast<std::size_t>(s.top) + 1];
+    band_start[static_cast<std::size_t>(s.top)] = band_start[static_cast<std::size_t>(s.bottom)] = true;
+  }
+  for (std::size_t y = 1; y < first.size(); ++y) first[y] += first[y - 1];
+  std::vector<std::size_t> by_top(spans.size());
+  std::vector<std::size_t> placed(first.begin(), first.end() - 1);
+  for (std::size_t i = 0; i < spans.size(); ++i) by_top[placed[static_cast<std::size_t>(spans[i].top)]++] = i;
+
+  std::vector<std::size_t> active;  // in drawing order
+  long long top = 0;
+  while (top < height) {
+    long long bottom = top + 1;
+    while (bottom < height && !band_start[static_cast<std::size_t>(bottom)]) ++bottom;
+    std::erase_if(active, [&](std::size_t i) { return spans[i].bottom <= top; });
+    for (std::size_t k = first[static_cast<std::size_t>(top)]; k < first[static_cast<std::size_t>(top) + 1]; ++k)
+      active.insert(std::lower_bound(active.begin(), active.end(), by_top[k]), by_top[k]);
+    for (std::size_t i : active) rows.paint(top, spans[i].left, spans[i].right, spans[i].ink);
+    for (long long y = top + 1; y < bottom; ++y) std::memcpy(rows.row(y), rows.row(top), rows.row_bytes());
+    top = bottom;
+  }
+}
+
+RGBQUAD quad_of(COLORREF color) {
+  return {GetBValue(color), GetGValue(color), GetRValue(color), 0};
+}
+
+// Whether any pixel holds the bit other than the first one.
+bool other_shown(const BitRows& rows, long long width, long long height, bool first) {
+  std::size_t set = 0;
+  for (std::uint8_t byte : rows.bits()) set += static_cast<std::size_t>(std::popcount(byte));
+  return first ? set < static_cast<std::size_t>(width * height) : set > 0;
+}
+
+// Writes pixel x of a row of bpp-bit indices (zeroed beforehand).
+void put_index(BYTE* row, long long x, BYTE index, WORD bpp) {
+  if (bpp == 8) {
+    row[x] = index;
+    return;
+  }
+  const long long per_byte = 8 / bpp;
+  row[x / per_byte] |= static_cast<BYTE>(index << ((per_byte - 1 - x % per_byte) * bpp));
+}
+
+// The bit rows, top down, into the picture's rows, bottom up: index 0 for
+// the first colour.
+void write_rows(BitRows& rows, long long width, long long height, bool first, TxImage& picture) {
+  const WORD bpp = picture.GetBpp();
+  const std::uint8_t flip = first ? 0xFF : 0x00;
+  const std::uint8_t last_mask = static_cast<std::uint8_t>(0xFF << ((8 - width % 8) % 8));
+  for (long long y = 0; y < height; ++y) {
+    const std::uint8_t* from = rows.row(height - 1 - y);
+    BYTE* to = picture.GetBits(static_cast<DWORD>(y));
+    if (bpp == 1) {
+      for (std::size_t i = 0; i < rows.row_bytes(); ++i) to[i] = from[i] ^ flip;
+      to[rows.row_bytes() - 1] &= last_mask;
+      continue;
+    }
+    for (long long x = 0; x < width; ++x) {
+      const bool bit = (from[x / 8] >> (7 - x % 8)) & 1;
+      if (bit != first) put_index(to, x, 1, bpp);
+    }
+  }
+}
+
+}  // namespace
+
+bool direct_indexed_picture(const Drawing& drawing, TxImage& picture, WORD least_bpp) {
+  if (!drawing.texts.empty() || rotates(drawing.rotate_angle) || drawing.width <= 0 || drawing.height <= 0) return false;
+  try {
+    const std::vector<FilledRect> rects = painted_rects(drawing);
+    const std::optional<COLORREF> ink = ink_of(drawing.back_color, rects);
+    if (!ink) return false;
+    BitRows rows(drawing.width, drawing.height);
+    rasterise(spans_of(drawing, rects, *ink), drawing.height, rows);
+
+    const bool first = (rows.row(drawing.height - 1)[0] & 0x80) != 0;
+    const COLORREF colors[2] = {first ? *ink : drawing.back_color, first ? drawing.back_color : *ink};
+    const RGBQUAD palette[2] = {quad_of(colors[0]), quad_of(colors[1])};
+    const DWORD count = other_shown(rows, drawing.width, drawing.height, first) ? 2 : 1;
+    TxImage made;
+    if (made.Create(static_cast<DWORD>(drawing.width), static_cast<DWORD>(drawing.height),
+                    ExactPaletteBpp(count, least_bpp)) == nullptr)
+      return false;
+    made.SetPalette(palette, count);
+    write_rows(rows, drawing.width, drawing.height, first, made);
+    return picture.Transfer(made);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}

@@ -7,7 +7,6 @@
 #include "render/direct_picture.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -21,18 +20,25 @@ namespace {
 // The drawing surface keeps 24 bits of a colour.
 constexpr COLORREF COLOR_BITS = 0x00FFFFFF;
 
-// The one colour besides the background that the rectangles paint (the
-// background itself when they paint none), or nothing when the drawing is
+bool plain_rgb(COLORREF color) { return (color & ~COLOR_BITS) == 0; }
+
+// The one colour besides the background that the drawing paints (the
+// background itself when it paints none), or nothing when the drawing is
 // not of two colours of plain RGB.
-std::optional<COLORREF> ink_of(COLORREF back, const std::vector<FilledRect>& rects) {
-  if ((back & ~COLOR_BITS) != 0) return std::nullopt;
+std::optional<COLORREF> ink_of(const Drawing& drawing) {
+  const COLORREF back = drawing.back_color;
+  if (!plain_rgb(back)) return std::nullopt;
   COLORREF ink = back;
-  for (const FilledRect& r : rects) {
-    if ((r.color & ~COLOR_BITS) != 0) return std::nullopt;
-    if (r.color == back || r.color == ink) continue;
-    if (ink != back) return std::nullopt;
-    ink = r.color;
-  }
+  auto add = [&](COLORREF color) {
+    if (!plain_rgb(color)) return false;
+    if (color == back || color == ink) return true;
+    if (ink != back) return false;
+    ink = color;
+    return true;
+  };
+  if (drawing.hexagons && !add(drawing.hexagons->color)) return std::nullopt;
+  for (const FilledRect& r : drawing.rects)
+    if (!add(r.color)) return std::nullopt;
   return ink;
 }
 
@@ -52,29 +58,32 @@ class BitRows {
   std::uint8_t* row(long long y) { return bits_.data() + row_bytes_ * static_cast<std::size_t>(y); }
   const std::vector<std::uint8_t>& bits() const { return bits_; }
 
-  // Sets (or clears) pixels [left, right) of a row, the leftmost pixel in a
-  // byte's highest bit.
+  // Sets (or clears) pixels [left, right) of a row (left < right), the
+  // leftmost pixel in a byte's highest bit.
   void paint(long long y, long long left, long long right, bool ink) {
     std::uint8_t* r = row(y);
-    while (left < right && left % 8 != 0) put(r, left++, ink);
-    while (right > left && right % 8 != 0) put(r, --right, ink);
-    if (left < right) std::memset(r + left / 8, ink ? 0xFF : 0x00, static_cast<std::size_t>((right - left) / 8));
+    const std::size_t first = static_cast<std::size_t>(left / 8), last = static_cast<std::size_t>((right - 1) / 8);
+    const std::uint8_t head = static_cast<std::uint8_t>(0xFF >> (left % 8));
+    const std::uint8_t tail = static_cast<std::uint8_t>(0xFF << (7 - (right - 1) % 8));
+    if (first == last) return put(r[first], head & tail, ink);
+    put(r[first], head, ink);
+    std::memset(r + first + 1, ink ? 0xFF : 0x00, last - first - 1);
+    put(r[last], tail, ink);
   }
 
  private:
-  static void put(std::uint8_t* r, long long x, bool ink) {
-    const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
-    r[x / 8] = ink ? (r[x / 8] | bit) : (r[x / 8] & ~bit);
+  static void put(std::uint8_t& byte, std::uint8_t mask, bool ink) {
+    byte = ink ? (byte | mask) : (byte & static_cast<std::uint8_t>(~mask));
   }
 
   std::size_t row_bytes_;
   std::vector<std::uint8_t> bits_;
 };
 
-std::vector<Span> spans_of(const Drawing& drawing, const std::vector<FilledRect>& rects, COLORREF ink) {
+std::vector<Span> spans_of(const Drawing& drawing, COLORREF ink) {
   std::vector<Span> spans;
-  spans.reserve(rects.size());
-  for (const FilledRect& r : rects) {
+  spans.reserve(drawing.rects.size());
+  for (const FilledRect& r : drawing.rects) {
     Span s{std::max(r.left, 0LL), std::max(r.top, 0LL), std::min(r.right, drawing.width),
            std::min(r.bottom, drawing.height), r.color == ink && ink != drawing.back_color};
     if (s.left < s.right && s.top < s.bottom) spans.push_back(s);
@@ -87,10 +96,10 @@ void rasterise(const std::vector<Span>& spans, long long height, BitRows& rows) 
   // The spans by top row, each row's in drawing order (a counting sort),
   // and the rows where a band begins.
   std::vector<std::size_t> first(static_cast<std::size_t>(height) + 2, 0);
-  std::vector<bool> band_start(static_cast<std::size_t>(height) + 1, false);
+  std::vector<std::uint8_t> band_start(static_cast<std::size_t>(height) + 1, 0);
   for (const Span& s : spans) {
     ++first[static_cast<std::size_t>(s.top) + 1];
-    band_start[static_cast<std::size_t>(s.top)] = band_start[static_cast<std::size_t>(s.bottom)] = true;
+    band_start[static_cast<std::size_t>(s.top)] = band_start[static_cast<std::size_t>(s.bottom)] = 1;
   }
   for (std::size_t y = 1; y < first.size(); ++y) first[y] += first[y - 1];
   std::vector<std::size_t> by_top(spans.size());
@@ -111,15 +120,39 @@ void rasterise(const std::vector<Span>& spans, long long height, BitRows& rows) 
   }
 }
 
+// The hexagons' pixels, then the rectangles over them row by row: such
+// drawings have few rectangles, and their rows seldom repeat.
+void rasterise_hexagons(const Drawing& drawing, COLORREF ink, BitRows& rows) {
+  const HexagonShapes& h = *drawing.hexagons;
+  if (h.color == ink && ink != drawing.back_color) {
+    for (const PixelRun& run : shape_runs(h.picture)) {
+      const long long y = h.top + run.row;
+      const long long left = std::max(h.left + run.first, 0LL), right = std::min(h.left + run.last + 1, drawing.width);
+      if (y >= 0 && y < drawing.height && left < right) rows.paint(y, left, right, true);
+    }
+  }
+  for (const Span& s : spans_of(drawing, ink))
+    for (long long y = s.top; y < s.bottom; ++y) rows.paint(y, s.left, s.right, s.ink);
+}
+
 RGBQUAD quad_of(COLORREF color) {
   return {GetBValue(color), GetGValue(color), GetRValue(color), 0};
 }
 
+// The last byte of a row's bits with its padding bits cleared.
+std::uint8_t last_byte_mask(long long width) { return static_cast<std::uint8_t>(0xFF << ((8 - width % 8) % 8)); }
+
 // Whether any pixel holds the bit other than the first one.
-bool other_shown(const BitRows& rows, long long width, long long height, bool first) {
-  std::size_t set = 0;
-  for (std::uint8_t byte : rows.bits()) set += static_cast<std::size_t>(std::popcount(byte));
-  return first ? set < static_cast<std::size_t>(width * height) : set > 0;
+bool other_shown(BitRows& rows, long long width, long long height, bool first) {
+  if (!first) return std::any_of(rows.bits().begin(), rows.bits().end(), [](std::uint8_t b) { return b != 0; });
+  const std::size_t last = rows.row_bytes() - 1;
+  for (long long y = 0; y < height; ++y) {
+    const std::uint8_t* r = rows.row(y);
+    if (r[last] != last_byte_mask(width)) return true;
+    for (std::size_t i = 0; i < last; ++i)
+      if (r[i] != 0xFF) return true;
+  }
+  return false;
 }
 
 // Writes pixel x of a row of bpp-bit indices (zeroed beforehand).
@@ -137,7 +170,7 @@ void put_index(BYTE* row, long long x, BYTE index, WORD bpp) {
 void write_rows(BitRows& rows, long long width, long long height, bool first, TxImage& picture) {
   const WORD bpp = picture.GetBpp();
   const std::uint8_t flip = first ? 0xFF : 0x00;
-  const std::uint8_t last_mask = static_cast<std::uint8_t>(0xFF << ((8 - width % 8) % 8));
+  const std::uint8_t last_mask = last_byte_mask(width);
   for (long long y = 0; y < height; ++y) {
     const std::uint8_t* from = rows.row(height - 1 - y);
     BYTE* to = picture.GetBits(static_cast<DWORD>(y));
@@ -158,11 +191,13 @@ void write_rows(BitRows& rows, long long width, long long height, bool first, Tx
 bool direct_indexed_picture(const Drawing& drawing, TxImage& picture, WORD least_bpp) {
   if (!drawing.texts.empty() || rotates(drawing.rotate_angle) || drawing.width <= 0 || drawing.height <= 0) return false;
   try {
-    const std::vector<FilledRect> rects = painted_rects(drawing);
-    const std::optional<COLORREF> ink = ink_of(drawing.back_color, rects);
+    const std::optional<COLORREF> ink = ink_of(drawing);
     if (!ink) return false;
     BitRows rows(drawing.width, drawing.height);
-    rasterise(spans_of(drawing, rects, *ink), drawing.height, rows);
+    if (drawing.hexagons)
+      rasterise_hexagons(drawing, *ink, rows);
+    else
+      rasterise(spans_of(drawing, *ink), drawing.height, rows);
 
     const bool first = (rows.row(drawing.height - 1)[0] & 0x80) != 0;
     const COLORREF colors[2] = {first ? *ink : drawing.back_color, first ? drawing.back_color : *ink};

@@ -102,20 +102,46 @@ std::vector<PixelRun> ring_runs(PixelPoint centre, double inner_radius, double o
   return runs;
 }
 
-std::vector<PixelRun> picture_runs(const HexagonPicture& picture) {
+std::vector<PixelRun> shape_runs(const HexagonPicture& picture) {
   std::vector<PixelRun> runs;
+  std::vector<PixelRun> row_runs;  // of the first hexagon of the grid row
+  PixelPoint row_first{0, -1};
   for (const PixelPoint& centre : picture.dark_centres) {
-    std::vector<PixelRun> hexagon = hexagon_runs(centre, picture.column_step);
-    runs.insert(runs.end(), hexagon.begin(), hexagon.end());
+    if (row_runs.empty() || centre.y != row_first.y) {
+      row_first = centre;
+      row_runs = hexagon_runs(centre, picture.column_step);
+    }
+    // Centres of a row lie whole column steps apart: the difference is exact.
+    const int shift = static_cast<int>(centre.x - row_first.x);
+    for (const PixelRun& run : row_runs) runs.push_back({run.row, run.first + shift, run.last + shift});
   }
   for (int k = 0; k < BULLSEYE_RADII; k += 2) {
     std::vector<PixelRun> ring =
         ring_runs(picture.bullseye_centre, picture.bullseye_radii[k], picture.bullseye_radii[k + 1]);
     runs.insert(runs.end(), ring.begin(), ring.end());
   }
-  std::sort(runs.begin(), runs.end(),
-            [](const PixelRun& a, const PixelRun& b) { return a.row != b.row ? a.row < b.row : a.first < b.first; });
+  return runs;
+}
+
+std::vector<PixelRun> picture_runs(const HexagonPicture& picture) {
+  const std::vector<PixelRun> shapes = shape_runs(picture);
+  if (shapes.empty()) return {};
+  // Ordered by row (a counting sort), then by first pixel within each row.
+  const auto [low, high] = std::minmax_element(shapes.begin(), shapes.end(),
+                                               [](const PixelRun& a, const PixelRun& b) { return a.row < b.row; });
+  const int first_row = low->row;
+  std::vector<std::size_t> start(static_cast<std::size_t>(high->row - first_row) + 2, 0);
+  for (const PixelRun& run : shapes) ++start[static_cast<std::size_t>(run.row - first_row) + 1];
+  for (std::size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
+  std::vector<PixelRun> runs(shapes.size());
+  std::vector<std::size_t> next(start.begin(), start.end() - 1);
+  for (const PixelRun& run : shapes) runs[next[static_cast<std::size_t>(run.row - first_row)]++] = run;
+  for (std::size_t r = 0; r + 1 < start.size(); ++r)
+    std::sort(runs.begin() + static_cast<std::ptrdiff_t>(start[r]), runs.begin() + static_cast<std::ptrdiff_t>(start[r + 1]),
+              [](const PixelRun& a, const PixelRun& b) { return a.first < b.first; });
+
   std::vector<PixelRun> merged;
+  merged.reserve(runs.size());
   for (const PixelRun& run : runs) {
     if (!merged.empty() && merged.back().row == run.row && run.first <= merged.back().last + 1)
       merged.back().last = std::max(merged.back().last, run.last);

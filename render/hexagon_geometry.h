@@ -60,6 +60,10 @@ std::vector<PixelRun> hexagon_runs(PixelPoint centre, double column_step);
 // outer_radius from the centre (inner_radius 0 for a disc).
 std::vector<PixelRun> ring_runs(PixelPoint centre, double inner_radius, double outer_radius);
 
-// Every dark pixel of the picture: the hexagons and the rings, in runs
-// ordered by row and then by first pixel, touching runs merged.
+// Every dark pixel of the picture: the runs of each hexagon (top row of
+// the grid first), then of the rings, as they come; no two share a pixel.
+std::vector<PixelRun> shape_runs(const HexagonPicture& picture);
+
+// The same pixels in runs ordered by row and then by first pixel, touching
+// runs merged.
 std::vector<PixelRun> picture_runs(const HexagonPicture& picture);

@@ -51,7 +51,7 @@ int check_value(const std::vector<std::vector<int>>& characters, std::string_vie
   for (int position = 1; position < static_cast<int>(characters.size()); ++position) {
     int first_weight = ELEMENTS_PER_CHARACTER * (weight_slot(sequence, position) - 1);
     for (int e = 0; e < ELEMENTS_PER_CHARACTER; ++e)
-      sum += characters[position][e] * databar_check_weight(first_weight + e, DATABAR_EXPANDED_CHECK_MODULUS);
+      sum += characters[position][e] * databar_expanded_check_weights[first_weight + e];
   }
   int extra_characters = static_cast<int>(characters.size()) - CHECK_BASE_CHARACTERS;
   return DATABAR_EXPANDED_CHECK_MODULUS * extra_characters + sum % DATABAR_EXPANDED_CHECK_MODULUS;

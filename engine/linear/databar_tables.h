@@ -179,3 +179,15 @@ static_assert(databar_check_weight(24, 79) == 64 && databar_check_weight(31, 79)
 static_assert(databar_check_weight(14, 89) == 20 && databar_check_weight(27, 89) == 74);
 static_assert(databar_check_weight(8 * 5, 211) == 185 && databar_check_weight(8 * 5 + 7, 211) == 108);
 static_assert(databar_check_weight(8 * 22, 211) == 45 && databar_check_weight(8 * 22 + 7, 211) == 89);
+
+// The weights of DataBar Expanded's element slots, k = 0 to 8 * 23 - 1 (its
+// 23 weighed slots, the last F2R), looked up rather than raised each time.
+inline constexpr int DATABAR_EXPANDED_WEIGHT_SLOTS = 23;
+inline constexpr std::array<int, 8 * DATABAR_EXPANDED_WEIGHT_SLOTS> databar_expanded_check_weights = [] {
+  std::array<int, 8 * DATABAR_EXPANDED_WEIGHT_SLOTS> weights{};
+  for (int k = 0, weight = 1; k < static_cast<int>(weights.size()); ++k, weight = weight * 3 % DATABAR_EXPANDED_CHECK_MODULUS)
+    weights[k] = weight;
+  return weights;
+}();
+static_assert(databar_expanded_check_weights[8 * 5 + 7] == databar_check_weight(8 * 5 + 7, 211) &&
+              databar_expanded_check_weights.back() == databar_check_weight(8 * 22 + 7, 211));

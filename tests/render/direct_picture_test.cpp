@@ -42,6 +42,7 @@ const DirectCase CASES[] = {
     {"micro_pdf417", SYMBOLOGY_MICRO_PDF417, "Micro"},
     {"aztec", SYMBOLOGY_AZTEC, "Aztec Code 2D"},
     {"maxicode", SYMBOLOGY_MAXICODE, "MaxiCode straight", BLACK, WHITE, -1, 0, 0, 3},
+    {"maxicode_boxed", SYMBOLOGY_MAXICODE, "MaxiCode boxed", RGB(0, 90, 0), WHITE, 0, OUTPUT_BOX, 2},
     {"databar_expanded_stacked", SYMBOLOGY_DATABAR_EXPANDED_STACKED, "(01)98898765432106(3202)012345(15)991231"},
     {"code128_bound", SYMBOLOGY_CODE128, "Tresslin 128", BLACK, WHITE, -1, OUTPUT_BIND, 2, 3},
     {"code16k", 23, "Code 16K rows"},

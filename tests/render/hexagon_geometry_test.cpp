@@ -175,26 +175,30 @@ TEST(HexagonGeometry, Symmetry) {
   }
 }
 
-// Picture runs are ordered, do not touch each other, and fill what the
-// shapes fill.
+// Picture runs are ordered, do not touch each other, and fill what each
+// hexagon and ring fills on its own, at every column step (shape runs shift
+// one hexagon's runs along its grid row).
 TEST(HexagonGeometry, PictureRunsAreMergedShapes) {
   ModuleGrid grid = full_grid(true);
   for (int row = 0; row < ROWS; row += 3) grid.rows[row][row % COLUMNS] = '0';
-  const HexagonPicture picture = picture_of(grid, 7);
-  const std::vector<PixelRun> runs = picture_runs(picture);
-  for (std::size_t i = 1; i < runs.size(); ++i)
-    ASSERT_TRUE(runs[i].row > runs[i - 1].row || runs[i].first > runs[i - 1].last + 1) << i;
-  std::vector<PixelRun> shapes;
-  for (const PixelPoint& centre : picture.dark_centres) {
-    std::vector<PixelRun> hexagon = hexagon_runs(centre, 7);
-    shapes.insert(shapes.end(), hexagon.begin(), hexagon.end());
+  for (int step : {3, 4, 5, 7, 10, 13, 24}) {
+    const HexagonPicture picture = picture_of(grid, step);
+    const std::vector<PixelRun> runs = picture_runs(picture);
+    for (std::size_t i = 1; i < runs.size(); ++i)
+      ASSERT_TRUE(runs[i].row > runs[i - 1].row || runs[i].first > runs[i - 1].last + 1) << i;
+    std::vector<PixelRun> shapes;
+    for (const PixelPoint& centre : picture.dark_centres) {
+      std::vector<PixelRun> hexagon = hexagon_runs(centre, step);
+      shapes.insert(shapes.end(), hexagon.begin(), hexagon.end());
+    }
+    for (int k = 0; k < BULLSEYE_RADII; k += 2) {
+      std::vector<PixelRun> ring =
+          ring_runs(picture.bullseye_centre, picture.bullseye_radii[k], picture.bullseye_radii[k + 1]);
+      shapes.insert(shapes.end(), ring.begin(), ring.end());
+    }
+    EXPECT_EQ(shape_runs(picture), shapes) << "step " << step;
+    EXPECT_EQ(coverage(picture, runs), coverage(picture, shapes)) << "step " << step;
   }
-  for (int k = 0; k < BULLSEYE_RADII; k += 2) {
-    std::vector<PixelRun> ring =
-        ring_runs(picture.bullseye_centre, picture.bullseye_radii[k], picture.bullseye_radii[k + 1]);
-    shapes.insert(shapes.end(), ring.begin(), ring.end());
-  }
-  EXPECT_EQ(coverage(picture, runs), coverage(picture, shapes));
 }
 
 }  // namespace

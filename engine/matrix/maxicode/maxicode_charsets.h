@@ -123,12 +123,28 @@ constexpr MaxiByteValues maxi_byte_values = build_maxi_byte_values();
 // The value of a byte in a set, or -1 when the set lacks it.
 constexpr int maxi_byte_value(int set, unsigned char byte) { return maxi_byte_values.value[set][byte]; }
 
+// The first value of each function character in each set, -1 where the set
+// lacks it.
+inline constexpr int MAXI_FUNCTIONS = MAXI_LOCK_E - MAXI_ECI + 1;
+struct MaxiFunctionValues {
+  std::int8_t value[MAXI_SETS][MAXI_FUNCTIONS];
+};
+constexpr MaxiFunctionValues build_maxi_function_values() {
+  MaxiFunctionValues table{};
+  for (auto& set : table.value)
+    for (auto& value : set) value = -1;
+  for (int value = MAXI_VALUES - 1; value >= 0; --value)
+    for (int set = 0; set < MAXI_SETS; ++set)
+      if (is_maxi_function(maxi_code_sets[value][set]))
+        table.value[set][maxi_code_sets[value][set] - MAXI_ECI] = static_cast<std::int8_t>(value);
+  return table;
+}
+constexpr MaxiFunctionValues maxi_function_values = build_maxi_function_values();
+
 // The first value of a function character in a set, or -1 when the set
 // lacks it.
 constexpr int maxi_function_value(int set, MaxiFunction function) {
-  for (int value = 0; value < MAXI_VALUES; ++value)
-    if (maxi_code_sets[value][set] == function) return value;
-  return -1;
+  return maxi_function_values.value[set][function - MAXI_ECI];
 }
 
 // No set holds a byte twice, and together the sets hold every byte.

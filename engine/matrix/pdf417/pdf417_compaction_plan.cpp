@@ -1,6 +1,9 @@
 #include "engine/matrix/pdf417/pdf417_compaction.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <memory>
 #include <limits>
 
 // The plan with the fewest codewords: a dynamic programme over the bytes,
@@ -81,20 +84,43 @@ static_assert(numeric_run_cost(1) == codewords(1) && numeric_run_cost(2) == code
               numeric_run_cost(3) == codewords(2) && numeric_run_cost(44) == codewords(15) &&
               numeric_run_cost(45) == codewords(16) && numeric_run_cost(88) == codewords(30));
 
+// The cheapest way found to a state after a byte; valid only where the
+// column's reached mask has the state's bit.
 struct Arrival {
-  int cost = UNREACHED;
-  std::uint8_t from = 0;
-  CompactionStep step{};
+  int cost;
+  std::uint8_t from;
+  CompactionStep step;
 };
-using Column = std::array<Arrival, STATE_COUNT>;
+static_assert(STATE_COUNT <= 64);
+struct Column {
+  std::uint64_t reached;
+  std::array<Arrival, STATE_COUNT> states;
+};
 
 void offer(Column& next, int to, int cost, int from, CompactionStep step) {
-  if (cost < next[to].cost) next[to] = {cost, static_cast<std::uint8_t>(from), step};
+  const std::uint64_t bit = std::uint64_t{1} << to;
+  if ((next.reached & bit) != 0 && next.states[to].cost <= cost) return;
+  next.reached |= bit;
+  next.states[to] = {cost, static_cast<std::uint8_t>(from), step};
 }
 
-// Every way to carry byte c from the state, at the cost so far. Another
+// A byte as the programme reads it: the submodes that carry it (bit k for
+// submode k), and whether it is a digit.
+struct ByteCarriers {
+  unsigned submodes = 0;
+  bool digit = false;
+};
+
+ByteCarriers carriers_of(unsigned char c) {
+  ByteCarriers carriers{0, c >= '0' && c <= '9'};
+  for (int to = 0; to < TEXT_SUBMODE_COUNT; ++to)
+    if (text_value(static_cast<TextSubmode>(to), c) >= 0) carriers.submodes |= 1u << to;
+  return carriers;
+}
+
+// Every way to carry a byte from the state, at the cost so far. Another
 // mode enters Text Compaction by TEXT_LATCH, in the upper submode.
-void offer_all(Column& next, int from, int cost, unsigned char c) {
+void offer_all(Column& next, int from, int cost, ByteCarriers carriers) {
   const bool in_text = is_text_state(from);
   const int submode = in_text ? from / 2 : static_cast<int>(TextSubmode::upper);
   const int odd = in_text ? from % 2 : 0;
@@ -102,7 +128,7 @@ void offer_all(Column& next, int from, int cost, unsigned char c) {
   const int text_cost = cost + (in_text ? 0 : MODE_LATCH);
   for (int to = 0; to < TEXT_SUBMODE_COUNT; ++to) {
     const auto target = static_cast<TextSubmode>(to);
-    if (text_value(target, c) < 0) continue;
+    if ((carriers.submodes >> to & 1u) == 0) continue;
     const int latches = text_latches[submode][to].length;
     offer(next, text_state(to, (odd + latches + 1) % 2), text_cost + values(latches + 1) + latches * SWITCH, from,
           {StepKind::text, target});
@@ -111,33 +137,40 @@ void offer_all(Column& next, int from, int cost, unsigned char c) {
   }
   if (odd == 0) offer(next, text_from, text_cost + codewords(2) + SWITCH, from, {StepKind::byte_shift});
   offer(next, byte_state_after(from), cost + byte_cost(from), from, {StepKind::byte});
-  if (c >= '0' && c <= '9') offer(next, numeric_state_after(from), cost + numeric_cost(from), from, {StepKind::numeric});
+  if (carriers.digit) offer(next, numeric_state_after(from), cost + numeric_cost(from), from, {StepKind::numeric});
 }
 
 }  // namespace
 
 std::vector<CompactionStep> plan_compaction(std::string_view bytes, CompactionStart start) {
-  std::vector<Column> columns(bytes.size() + 1);
+  // Only the reached states of a column are written and read.
+  const auto columns = std::make_unique_for_overwrite<Column[]>(bytes.size() + 1);
   const int first = start == CompactionStart::text_in_force ? text_state(0, 0) : START_STATE;
-  columns[0][first].cost = 0;
+  columns[0].reached = std::uint64_t{1} << first;
+  columns[0].states[first].cost = 0;
   for (std::size_t k = 0; k < bytes.size(); ++k) {
-    for (int state = 0; state < STATE_COUNT; ++state)
-      if (columns[k][state].cost != UNREACHED)
-        offer_all(columns[k + 1], state, columns[k][state].cost, static_cast<unsigned char>(bytes[k]));
+    const ByteCarriers carriers = carriers_of(static_cast<unsigned char>(bytes[k]));
+    columns[k + 1].reached = 0;
+    for (std::uint64_t left = columns[k].reached; left != 0; left &= left - 1) {
+      const int state = std::countr_zero(left);
+      offer_all(columns[k + 1], state, columns[k].states[state].cost, carriers);
+    }
   }
+  const Column& last = columns[bytes.size()];
   int best = first;
   int best_cost = UNREACHED;
-  for (int state = 0; state < STATE_COUNT; ++state) {
-    const int cost = columns.back()[state].cost;
-    if (cost != UNREACHED && cost + pad_cost(state) < best_cost) {
+  for (std::uint64_t left = last.reached; left != 0; left &= left - 1) {
+    const int state = std::countr_zero(left);
+    const int cost = last.states[state].cost + pad_cost(state);
+    if (cost < best_cost) {
       best = state;
-      best_cost = cost + pad_cost(state);
+      best_cost = cost;
     }
   }
   std::vector<CompactionStep> plan(bytes.size());
   for (std::size_t k = bytes.size(); k > 0; --k) {
-    plan[k - 1] = columns[k][best].step;
-    best = columns[k][best].from;
+    plan[k - 1] = columns[k].states[best].step;
+    best = columns[k].states[best].from;
   }
   return plan;
 }

@@ -4,11 +4,12 @@
 
 namespace {
 
-// Rows of one byte per index (text and turned edges drawn with blended
-// colours) deflate three to six times faster at level 3 than at the default
-// 6, to a size within a few tenths of it, often smaller: level 6's lazy
+// Rows of palette indices (barcode pictures: bars and modules at one bit a
+// pixel, or a byte a pixel with text and turned edges drawn in blended
+// colours) deflate two to six times faster at level 3 than at the default
+// 6, to a size at most a fifth larger and often smaller: level 6's lazy
 // matches search long chains of similar rows.
-constexpr int BYTE_INDEX_LEVEL = 3;
+constexpr int INDEX_LEVEL = 3;
 // zlib clears a hash table and fills a symbol buffer of 64 KiB each at its
 // default memory level 8. Rows of up to 16 KiB (a barcode label at one bit
 // per pixel) deflate to the same bytes with tables a quarter as large.
@@ -27,8 +28,7 @@ int channels_of(int color_type) {
 void set_png_deflate(png_structp png, int color_type, int bit_depth, unsigned long width, unsigned long height) {
   const unsigned long long row_bytes =
       (static_cast<unsigned long long>(width) * channels_of(color_type) * bit_depth + 7) / 8 + 1;
-  const bool byte_indices = color_type == PNG_COLOR_TYPE_PALETTE && bit_depth == 8;
-  png_set_compression_level(png, byte_indices ? BYTE_INDEX_LEVEL : Z_DEFAULT_COMPRESSION);
+  png_set_compression_level(png, color_type == PNG_COLOR_TYPE_PALETTE ? INDEX_LEVEL : Z_DEFAULT_COMPRESSION);
   const bool small_rows = row_bytes * height <= SMALL_ROWS_BYTES;
   png_set_compression_mem_level(png, small_rows ? SMALL_ROWS_MEMORY_LEVEL : DEFAULT_MEMORY_LEVEL);
 }

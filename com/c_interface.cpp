@@ -109,12 +109,21 @@ const CTable& c_table() {
   return table;
 }
 
+// The record's settings after a reset, made once.
+const BarcodeSymbol& default_record() {
+  static const BarcodeSymbol defaults = [] {
+    BarcodeSymbol record;
+    reset_symbol(record);
+    return record;
+  }();
+  return defaults;
+}
+
 }  // namespace
 
 extern "C" void tresslin_options_init(tresslin_options* options) {
   if (options == nullptr) return;
-  BarcodeSymbol defaults;
-  reset_symbol(defaults);
+  const BarcodeSymbol& defaults = default_record();
   *options = tresslin_options{};
   options->size = sizeof *options;
   options->symbology = defaults.symbology;

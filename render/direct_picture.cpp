@@ -125,11 +125,11 @@ void rasterise(const std::vector<Span>& spans, long long height, BitRows& rows) 
 void rasterise_hexagons(const Drawing& drawing, COLORREF ink, BitRows& rows) {
   const HexagonShapes& h = *drawing.hexagons;
   if (h.color == ink && ink != drawing.back_color) {
-    for (const PixelRun& run : shape_runs(h.picture)) {
+    visit_shape_runs(h.picture, [&](const PixelRun& run) {
       const long long y = h.top + run.row;
       const long long left = std::max(h.left + run.first, 0LL), right = std::min(h.left + run.last + 1, drawing.width);
       if (y >= 0 && y < drawing.height && left < right) rows.paint(y, left, right, true);
-    }
+    });
   }
   for (const Span& s : spans_of(drawing, ink))
     for (long long y = s.top; y < s.bottom; ++y) rows.paint(y, s.left, s.right, s.ink);

@@ -104,22 +104,8 @@ std::vector<PixelRun> ring_runs(PixelPoint centre, double inner_radius, double o
 
 std::vector<PixelRun> shape_runs(const HexagonPicture& picture) {
   std::vector<PixelRun> runs;
-  std::vector<PixelRun> row_runs;  // of the first hexagon of the grid row
-  PixelPoint row_first{0, -1};
-  for (const PixelPoint& centre : picture.dark_centres) {
-    if (row_runs.empty() || centre.y != row_first.y) {
-      row_first = centre;
-      row_runs = hexagon_runs(centre, picture.column_step);
-    }
-    // Centres of a row lie whole column steps apart: the difference is exact.
-    const int shift = static_cast<int>(centre.x - row_first.x);
-    for (const PixelRun& run : row_runs) runs.push_back({run.row, run.first + shift, run.last + shift});
-  }
-  for (int k = 0; k < BULLSEYE_RADII; k += 2) {
-    std::vector<PixelRun> ring =
-        ring_runs(picture.bullseye_centre, picture.bullseye_radii[k], picture.bullseye_radii[k + 1]);
-    runs.insert(runs.end(), ring.begin(), ring.end());
-  }
+  runs.reserve(picture.dark_centres.size() * static_cast<std::size_t>(picture.radius * 2 + 2));
+  visit_shape_runs(picture, [&runs](const PixelRun& run) { runs.push_back(run); });
   return runs;
 }
 

@@ -63,7 +63,29 @@ std::vector<PixelRun> ring_runs(PixelPoint centre, double inner_radius, double o
 // Every dark pixel of the picture: the runs of each hexagon (top row of
 // the grid first), then of the rings, as they come; no two share a pixel.
 std::vector<PixelRun> shape_runs(const HexagonPicture& picture);
+// The same runs handed to visit one by one.
+template <class Visit>
+void visit_shape_runs(const HexagonPicture& picture, Visit&& visit);
 
 // The same pixels in runs ordered by row and then by first pixel, touching
 // runs merged.
 std::vector<PixelRun> picture_runs(const HexagonPicture& picture);
+
+template <class Visit>
+void visit_shape_runs(const HexagonPicture& picture, Visit&& visit) {
+  std::vector<PixelRun> row_runs;  // of the first hexagon of the grid row
+  PixelPoint row_first{0, -1};
+  for (const PixelPoint& centre : picture.dark_centres) {
+    if (row_runs.empty() || centre.y != row_first.y) {
+      row_first = centre;
+      row_runs = hexagon_runs(centre, picture.column_step);
+    }
+    // Centres of a grid row lie whole column steps apart: the difference is
+    // exact, and the runs of one hexagon shifted by it are the other's.
+    const int shift = static_cast<int>(centre.x - row_first.x);
+    for (const PixelRun& run : row_runs) visit(PixelRun{run.row, run.first + shift, run.last + shift});
+  }
+  for (int k = 0; k < BULLSEYE_RADII; k += 2)
+    for (const PixelRun& run : ring_runs(picture.bullseye_centre, picture.bullseye_radii[k], picture.bullseye_radii[k + 1]))
+      visit(run);
+}

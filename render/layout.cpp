@@ -186,9 +186,21 @@ void add_bars(const char* modules, long long count, const Geometry& g, COLORREF 
   }
 }
 
+// The runs of dark modules in a row: the bars add_bars makes of it when the
+// row's bars share one extent.
+std::size_t dark_runs(const char* modules, long long count) {
+  std::size_t runs = 0;
+  for (long long column = 0; column < count; ++column)
+    runs += modules[column] == '1' && (column == 0 || modules[column - 1] != '1');
+  return runs;
+}
+
 void add_module_rows(const BarcodeSymbol& symbol, const Geometry& g, Drawing& drawing) {
   if (g.row_height <= 0) return;
   long long count = std::min(symbol.width, MAX_MODULES);
+  std::size_t bars = drawing.rects.size();
+  for (int row = 0; row + 1 < static_cast<int>(g.row_edges.size()); ++row) bars += dark_runs(symbol.module_rows[row], count);
+  drawing.rects.reserve(bars);
   for (int row = 0; row + 1 < static_cast<int>(g.row_edges.size()); ++row) {
     BarExtent extent{g.row_edges[row], g.row_edges[row + 1]};
     if (extent.top == extent.bottom) continue;

@@ -119,11 +119,32 @@ template <class Field, class Symbol>
 void check_symbols(std::span<const int> g, std::span<const Symbol> data, std::span<Symbol> out) {
   const std::size_t n = g.size() - 1;
   std::vector<int> remainder(n, 0);
-  for (Symbol d : data) {
-    int factor = Field::add(static_cast<int>(d), remainder[0]);
-    for (std::size_t j = 0; j + 1 < n; ++j)
-      remainder[j] = Field::subtract(remainder[j + 1], Field::multiply(factor, g[j + 1]));
-    remainder[n - 1] = Field::negate(Field::multiply(factor, g[n]));
+  if constexpr (requires { Field::tables; }) {
+    // In GF(2^m) every step multiplies the generator by one factor: its
+    // coefficients' logarithms are taken once (-1 for a zero coefficient).
+    std::vector<int> g_log(n + 1);
+    for (std::size_t j = 0; j <= n; ++j) g_log[j] = g[j] == 0 ? -1 : Field::tables.log[g[j]];
+    auto product = [&](int factor_log, std::size_t j) {
+      return g_log[j] < 0 ? 0 : static_cast<int>(Field::tables.exp[factor_log + g_log[j]]);
+    };
+    for (Symbol d : data) {
+      const int factor = static_cast<int>(d) ^ remainder[0];
+      if (factor == 0) {
+        for (std::size_t j = 0; j + 1 < n; ++j) remainder[j] = remainder[j + 1];
+        remainder[n - 1] = 0;
+        continue;
+      }
+      const int factor_log = Field::tables.log[factor];
+      for (std::size_t j = 0; j + 1 < n; ++j) remainder[j] = remainder[j + 1] ^ product(factor_log, j + 1);
+      remainder[n - 1] = product(factor_log, n);
+    }
+  } else {
+    for (Symbol d : data) {
+      int factor = Field::add(static_cast<int>(d), remainder[0]);
+      for (std::size_t j = 0; j + 1 < n; ++j)
+        remainder[j] = Field::subtract(remainder[j + 1], Field::multiply(factor, g[j + 1]));
+      remainder[n - 1] = Field::negate(Field::multiply(factor, g[n]));
+    }
   }
   for (std::size_t j = 0; j < n; ++j) out[j] = static_cast<Symbol>(Field::negate(remainder[j]));
 }

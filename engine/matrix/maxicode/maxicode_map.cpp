@@ -178,9 +178,7 @@ constexpr bool orientation_forms_triangles() {
 }
 static_assert(orientation_forms_triangles());
 
-}  // namespace
-
-MaxiModule maxi_module(int row, int column) {
+constexpr MaxiModule module_at(int row, int column) {
   const std::uint16_t place = maxi_map[row][column];
   if (is_data(place)) return {MaxiModuleKind::data, place / MAXI_CODEWORD_BITS, place % MAXI_CODEWORD_BITS};
   constexpr MaxiModuleKind kinds[] = {MaxiModuleKind::orientation_dark, MaxiModuleKind::orientation_light,
@@ -188,3 +186,14 @@ MaxiModule maxi_module(int row, int column) {
                                       MaxiModuleKind::absent};
   return {kinds[place - OD], -1, -1};
 }
+
+constexpr std::array<std::array<MaxiModule, MAXI_COLUMNS>, MAXI_ROWS> build_maxi_modules() {
+  std::array<std::array<MaxiModule, MAXI_COLUMNS>, MAXI_ROWS> modules{};
+  for (int row = 0; row < MAXI_ROWS; ++row)
+    for (int column = 0; column < MAXI_COLUMNS; ++column) modules[row][column] = module_at(row, column);
+  return modules;
+}
+
+}  // namespace
+
+constexpr std::array<std::array<MaxiModule, MAXI_COLUMNS>, MAXI_ROWS> maxi_modules = build_maxi_modules();

@@ -3,6 +3,8 @@
 // odd rows offset half a module to the right and holding 29.
 #pragma once
 
+#include <array>
+
 constexpr int MAXI_ROWS = 33;
 constexpr int MAXI_COLUMNS = 30;
 constexpr int MAXI_CODEWORDS = 144;
@@ -27,5 +29,7 @@ struct MaxiModule {
   int bit;       // data: 0-5, 5 the most significant
 };
 
-// Row 0-32, column 0-29.
-MaxiModule maxi_module(int row, int column);
+// Every module, by row 0-32 and column 0-29.
+extern const std::array<std::array<MaxiModule, MAXI_COLUMNS>, MAXI_ROWS> maxi_modules;
+
+inline const MaxiModule& maxi_module(int row, int column) { return maxi_modules[row][column]; }

@@ -212,11 +212,13 @@ int encode_isbn(BarcodeSymbol& symbol, EanSymbol& ean, char* text) {
   return RESULT_OK;
 }
 
-int encode_main_part(BarcodeSymbol& symbol, EanSymbol& ean, char* main) {
+// An add-on drawn alone takes no add-on after it: two add-ons and no main
+// symbol would be a symbol no reader reads as the data.
+int encode_main_part(BarcodeSymbol& symbol, EanSymbol& ean, char* main, bool addon_follows) {
   int length = static_cast<int>(std::strlen(main));
   switch (symbol.symbology) {
     case SYMBOLOGY_EAN:
-      if (length == 2 || length == 5) {
+      if ((length == 2 || length == 5) && !addon_follows) {
         encode_ean_addon(ean, main, false);
         concat_text(ean.text, sizeof ean.text, main);
       } else if (length == 7) {
@@ -283,7 +285,7 @@ int encode_ean_upc(BarcodeSymbol& symbol, char* data) {
   if (addon_length != 0 && addon_length != 2 && addon_length != 5) return invalid_length(symbol);
 
   EanSymbol ean;
-  int result = encode_main_part(symbol, ean, parts.main);
+  int result = encode_main_part(symbol, ean, parts.main, addon_length > 0);
   if (is_error(result)) return result;
   if (addon_length > 0) {
     encode_ean_addon(ean, parts.addon, true);

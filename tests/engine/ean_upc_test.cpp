@@ -155,6 +155,9 @@ TEST(EanUpc, RefusalsLeaveTheRecord) {
       {EAN, "123", RESULT_TOO_LONG, "error: invalid length input"},
       {EAN, "", RESULT_TOO_LONG, "error: invalid length input"},
       {EAN, "+12", RESULT_TOO_LONG, "error: invalid length input"},
+      // An add-on alone takes no second add-on.
+      {EAN, "93+14344", RESULT_TOO_LONG, "error: invalid length input"},
+      {EAN, "12345+12", RESULT_TOO_LONG, "error: invalid length input"},
       // The add-on is checked before anything is built.
       {EAN, "400638133393+123", RESULT_TOO_LONG, "error: invalid length input"},
       {EAN, "400638133393+1", RESULT_TOO_LONG, "error: invalid length input"},

@@ -1,7 +1,8 @@
 // The floor for PNG saving: prepared rows written straight through libpng
 // with the settings and chunks the PNG codec uses (default filters and
 // compression, no interlacing, a white background chunk, the resolution),
-// into a memory buffer. Rows are RGB (8 bits a channel) or palette indices
+// into a memory buffer; rows the codec deflates itself are deflated the same
+// way and written as libpng's chunk. Rows are RGB (8 bits a channel) or palette indices
 // of 1, 4 or 8 bits, packed as PNG packs them.
 #pragma once
 

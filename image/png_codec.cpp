@@ -6,6 +6,7 @@
 #include "image/png_codec.h"
 #include "image/png_deflate.h"
 #include "image/png_memory.h"
+#include "image/png_scanline_deflate.h"
 
 #include <png.h>
 
@@ -76,8 +77,11 @@ struct TxPngCodec::WriteJob {
   png_structp png;
   png_infop info;
   BYTE* row;
+  BYTE* scanlines;          // rows with their filter bytes, for the codec's own deflate
+  BYTE* deflated;           // and their zlib stream
   bool alpha_created;       // the alpha plane was made for this write only
   bool indices_in_palette;  // every pixel's index is known to have an entry
+  bool deflated_here;       // the rows go through deflate_scanlines, not libpng's zlib
 };
 
 struct TxPngCodec::ReadJob {
@@ -139,6 +143,9 @@ bool TxPngCodec::WriteImage(TxFile* stream, WriteJob* job) {
   WriteHeader(job);
   if (AlphaIsValid()) {
     WriteRgbaRows(job);
+  } else if (job->deflated_here && job->indices_in_palette) {
+    WriteDeflatedScanlines(job);
+    return true;
   } else {
     WriteDibRows(job);
   }
@@ -176,6 +183,7 @@ void TxPngCodec::WriteHeader(WriteJob* job) {
   png_set_IHDR(job->png, job->info, GetWidth(), GetHeight(), bit_depth, color_type,
                interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   set_png_deflate(job->png, color_type, bit_depth, GetWidth(), GetHeight());
+  job->deflated_here = png_scanlines_deflated_here(color_type, bit_depth, interlace, GetWidth(), GetHeight());
 }
 
 // The palette chunk, and the transparency chunk for a transparent index or
@@ -291,9 +299,35 @@ void TxPngCodec::WriteDibRows(WriteJob* job) {
   }
 }
 
+// The rows deflated by the codec itself, written as one IDAT chunk and the
+// closing IEND: libpng has written nothing of the image data, so its own
+// ending, which expects to close a zlib stream of its own, is not called.
+void TxPngCodec::WriteDeflatedScanlines(WriteJob* job) {
+  png_write_info(job->png, job->info);
+  const size_t row_bytes = (static_cast<size_t>(GetWidth()) * GetBpp() + 7) / 8;
+  const size_t stride = row_bytes + 1;
+  const long height = GetHeight();
+  const size_t size = stride * static_cast<size_t>(height);
+  job->scanlines = static_cast<BYTE*>(std::malloc(size));
+  job->deflated = static_cast<BYTE*>(std::malloc(scanline_deflate_bound(size)));
+  if (!job->scanlines || !job->deflated) png_error(job->png, "can't allocate memory");
+  BYTE* scanline = job->scanlines;
+  for (long k = 0; k < height; ++k, scanline += stride) {
+    scanline[0] = PNG_FILTER_VALUE_NONE;
+    std::memcpy(scanline + 1, GetBits(height - 1 - k), row_bytes);
+  }
+  const size_t length = deflate_scanlines(job->scanlines, size, stride, job->deflated);
+  png_write_chunk(job->png, reinterpret_cast<png_const_bytep>("IDAT"), job->deflated, length);
+  png_write_chunk(job->png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
+}
+
 void TxPngCodec::ReleaseWriteJob(WriteJob* job) {
   std::free(job->row);
   job->row = nullptr;
+  std::free(job->scanlines);
+  job->scanlines = nullptr;
+  std::free(job->deflated);
+  job->deflated = nullptr;
   if (job->alpha_created) AlphaDelete();
   png_destroy_write_struct(&job->png, &job->info);
 }

@@ -37,6 +37,7 @@ class __attribute__((visibility("hidden"))) TxPngCodec : public TxImage {
   void MarkTransparentColor(WriteJob* job);
   void WriteRgbaRows(WriteJob* job);
   void WriteDibRows(WriteJob* job);
+  void WriteDeflatedScanlines(WriteJob* job);
   void ReleaseWriteJob(WriteJob* job);
 
   bool ReadImage(TxFile* stream, ReadJob* job);

@@ -23,12 +23,22 @@ int channels_of(int color_type) {
   return 1;
 }
 
+unsigned long long filtered_bytes(int color_type, int bit_depth, unsigned long width, unsigned long height) {
+  const unsigned long long row_bytes =
+      (static_cast<unsigned long long>(width) * channels_of(color_type) * bit_depth + 7) / 8 + 1;
+  return row_bytes * height;
+}
+
 }  // namespace
 
 void set_png_deflate(png_structp png, int color_type, int bit_depth, unsigned long width, unsigned long height) {
-  const unsigned long long row_bytes =
-      (static_cast<unsigned long long>(width) * channels_of(color_type) * bit_depth + 7) / 8 + 1;
   png_set_compression_level(png, color_type == PNG_COLOR_TYPE_PALETTE ? INDEX_LEVEL : Z_DEFAULT_COMPRESSION);
-  const bool small_rows = row_bytes * height <= SMALL_ROWS_BYTES;
+  const bool small_rows = filtered_bytes(color_type, bit_depth, width, height) <= SMALL_ROWS_BYTES;
   png_set_compression_mem_level(png, small_rows ? SMALL_ROWS_MEMORY_LEVEL : DEFAULT_MEMORY_LEVEL);
+}
+
+bool png_scanlines_deflated_here(int color_type, int bit_depth, int interlace, unsigned long width,
+                                 unsigned long height) {
+  return color_type == PNG_COLOR_TYPE_PALETTE && bit_depth == 1 && interlace == PNG_INTERLACE_NONE &&
+         filtered_bytes(color_type, bit_depth, width, height) <= SMALL_ROWS_BYTES;
 }

@@ -53,6 +53,7 @@ std::string hexagon_picture(const ModuleGrid& grid, int column_step, HexagonPict
   auto centre_of = [&](int row, int column) {
     return PixelPoint{(column + 0.5 + 0.5 * (row % 2)) * column_step, picture.radius + row * picture.row_step};
   };
+  picture.dark_centres.reserve(MAXI_ROWS * MAXI_COLUMNS);
   for (int row = 0; row < MAXI_ROWS; ++row)
     for (int column = 0; column < static_cast<int>(grid.rows[row].size()); ++column)
       if (grid.rows[row][column] == '1') picture.dark_centres.push_back(centre_of(row, column));
@@ -76,18 +77,24 @@ std::array<PixelPoint, HEXAGON_VERTICES> hexagon_vertices(PixelPoint centre, dou
 // Each pixel row meets the hexagon in a span whose half-width is half the
 // column step across the flat sides and narrows to 0 at the vertices.
 std::vector<PixelRun> hexagon_runs(PixelPoint centre, double column_step) {
-  const double radius = column_step / SQRT_3;
   std::vector<PixelRun> runs;
+  hexagon_runs(centre, column_step, runs);
+  return runs;
+}
+
+void hexagon_runs(PixelPoint centre, double column_step, std::vector<PixelRun>& runs) {
+  const double radius = column_step / SQRT_3;
+  runs.clear();
   for (int row = first_after(centre.y - radius); row <= last_before(centre.y + radius); ++row) {
     const double dy = std::abs(row + 0.5 - centre.y);
     const double half_width = dy <= radius / 2 ? column_step / 2 : column_step * (radius - dy) / radius;
     add_run(runs, row, first_from(centre.x - half_width), last_before(centre.x + half_width));
   }
-  return runs;
 }
 
 std::vector<PixelRun> ring_runs(PixelPoint centre, double inner_radius, double outer_radius) {
   std::vector<PixelRun> runs;
+  runs.reserve(2 * (static_cast<std::size_t>(2 * outer_radius) + 2));
   for (int row = first_after(centre.y - outer_radius); row <= last_before(centre.y + outer_radius); ++row) {
     const double dy = std::abs(row + 0.5 - centre.y);
     const double outer = half_chord(outer_radius, dy);

@@ -56,6 +56,8 @@ std::array<PixelPoint, HEXAGON_VERTICES> hexagon_vertices(PixelPoint centre, dou
 // so that neighbouring hexagons share no pixel and leave none out between
 // them.
 std::vector<PixelRun> hexagon_runs(PixelPoint centre, double column_step);
+// The same runs into `runs`, whose storage is kept.
+void hexagon_runs(PixelPoint centre, double column_step, std::vector<PixelRun>& runs);
 // The pixels whose centres lie at inner_radius or more and less than
 // outer_radius from the centre (inner_radius 0 for a disc).
 std::vector<PixelRun> ring_runs(PixelPoint centre, double inner_radius, double outer_radius);
@@ -78,7 +80,7 @@ void visit_shape_runs(const HexagonPicture& picture, Visit&& visit) {
   for (const PixelPoint& centre : picture.dark_centres) {
     if (row_runs.empty() || centre.y != row_first.y) {
       row_first = centre;
-      row_runs = hexagon_runs(centre, picture.column_step);
+      hexagon_runs(centre, picture.column_step, row_runs);
     }
     // Centres of a grid row lie whole column steps apart: the difference is
     // exact, and the runs of one hexagon shifted by it are the other's.

@@ -1,7 +1,7 @@
 #include "engine/matrix/maxicode/maxicode_codewords.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
 
 #include "engine/reed_solomon.h"
 
@@ -23,11 +23,14 @@ static_assert(standard_generator.size() == 21 && enhanced_generator.size() == 29
 // every second one, written to every second place from out.
 void interleaved_check(std::span<const int> generator, std::span<const std::uint8_t> secondary, int first,
                        std::uint8_t* out) {
-  std::vector<std::uint8_t> half;
-  for (std::size_t i = first; i < secondary.size(); i += HALVES) half.push_back(secondary[i]);
-  std::vector<std::uint8_t> check(generator.size() - 1);
-  reed_solomon::check_symbols<Gf64, std::uint8_t>(generator, half, check);
-  for (std::size_t j = 0; j < check.size(); ++j) out[HALVES * j] = check[j];
+  std::array<std::uint8_t, MAXI_SECONDARY / HALVES> half{};
+  std::size_t count = 0;
+  for (std::size_t i = first; i < secondary.size(); i += HALVES) half[count++] = secondary[i];
+  std::array<std::uint8_t, MAXI_SECONDARY / HALVES> check{};
+  const std::size_t check_count = generator.size() - 1;
+  reed_solomon::check_symbols<Gf64, std::uint8_t>(generator, std::span(half).first(count),
+                                                  std::span(check).first(check_count));
+  for (std::size_t j = 0; j < check_count; ++j) out[HALVES * j] = check[j];
 }
 
 }  // namespace

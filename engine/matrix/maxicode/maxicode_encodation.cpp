@@ -55,7 +55,13 @@ constexpr bool latches_are_complete_and_direct() {
 static_assert(latches_are_complete_and_direct());
 static_assert(maxi_latches[MAXI_SET_A][MAXI_SET_B].count == 1 && maxi_latches[MAXI_SET_A][MAXI_SET_C].count == 2);
 
-constexpr bool can_shift(int from, int to) { return from != to && maxi_function_value(from, shift_to(to)) >= 0; }
+// Whether a shift leads from one set to another, by set pair.
+constexpr std::array<std::array<bool, MAXI_SETS>, MAXI_SETS> maxi_shifts = [] {
+  std::array<std::array<bool, MAXI_SETS>, MAXI_SETS> table{};
+  for (int from = 0; from < MAXI_SETS; ++from)
+    for (int to = 0; to < MAXI_SETS; ++to) table[from][to] = from != to && maxi_function_value(from, shift_to(to)) >= 0;
+  return table;
+}();
 
 // Values that mean the same in every set.
 constexpr bool is_in_every_set(MaxiFunction function, int value) {
@@ -116,11 +122,25 @@ bool is_digit_run(std::string_view bytes, std::size_t at) {
                      [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool all_in_set_a(std::string_view bytes, std::size_t at, int count) {
-  if (at + count > bytes.size()) return false;
-  for (int k = 0; k < count; ++k)
-    if (encodable_value(MAXI_SET_A, static_cast<unsigned char>(bytes[at + k])) < 0) return false;
-  return true;
+// What the characters from a position allow, the same whichever set is in
+// force: the sets that hold the first, whether two or three in a row are in
+// set A, and whether nine digits follow.
+struct Reach {
+  unsigned sets_holding = 0;  // bit s for set s
+  int in_set_a = 0;           // characters from here in set A, counted up to 3
+  bool digit_run = false;
+};
+
+Reach reach_at(std::string_view bytes, std::size_t at) {
+  Reach reach;
+  const auto byte = static_cast<unsigned char>(bytes[at]);
+  for (int set = 0; set < MAXI_SETS; ++set)
+    if (encodable_value(set, byte) >= 0) reach.sets_holding |= 1u << set;
+  while (reach.in_set_a < 3 && at + reach.in_set_a < bytes.size() &&
+         encodable_value(MAXI_SET_A, static_cast<unsigned char>(bytes[at + reach.in_set_a])) >= 0)
+    ++reach.in_set_a;
+  reach.digit_run = is_digit_run(bytes, at);
+  return reach;
 }
 
 // Takes characters from at by the step, if that is the cheapest way yet to
@@ -139,17 +159,15 @@ void settle(Plan& plan, std::size_t at) {
     }
 }
 
-void take_steps(Plan& plan, std::size_t at, int set) {
+void take_steps(Plan& plan, std::size_t at, int set, const Reach& reach) {
   if (plan.settled[at][set].cost >= UNREACHED) return;
-  const auto byte = static_cast<unsigned char>(plan.bytes[at]);
-  if (encodable_value(set, byte) >= 0) relax(plan, at, set, Step::direct);
+  if (reach.sets_holding >> set & 1) relax(plan, at, set, Step::direct);
   for (int to = 0; to < MAXI_SETS; ++to)
-    if (can_shift(set, to) && encodable_value(to, byte) >= 0) relax(plan, at, set, Step::shift, to);
-  if (maxi_function_value(set, MAXI_2SHIFT_A) >= 0 && all_in_set_a(plan.bytes, at, 2))
-    relax(plan, at, set, Step::two_shift_a);
-  if (maxi_function_value(set, MAXI_3SHIFT_A) >= 0 && all_in_set_a(plan.bytes, at, 3))
+    if ((reach.sets_holding >> to & 1) && maxi_shifts[set][to]) relax(plan, at, set, Step::shift, to);
+  if (reach.in_set_a >= 2 && maxi_function_value(set, MAXI_2SHIFT_A) >= 0) relax(plan, at, set, Step::two_shift_a);
+  if (reach.in_set_a >= 3 && maxi_function_value(set, MAXI_3SHIFT_A) >= 0)
     relax(plan, at, set, Step::three_shift_a);
-  if (is_digit_run(plan.bytes, at)) relax(plan, at, set, Step::numeric_shift);
+  if (reach.digit_run) relax(plan, at, set, Step::numeric_shift);
 }
 
 Plan plan_for(std::string_view bytes) {
@@ -158,7 +176,8 @@ Plan plan_for(std::string_view bytes) {
   plan.arrived[0][MAXI_SET_A].cost = 0;
   for (std::size_t at = 0; at < bytes.size(); ++at) {
     settle(plan, at);
-    for (int set = 0; set < MAXI_SETS; ++set) take_steps(plan, at, set);
+    const Reach reach = reach_at(bytes, at);
+    for (int set = 0; set < MAXI_SETS; ++set) take_steps(plan, at, set, reach);
   }
   return plan;
 }

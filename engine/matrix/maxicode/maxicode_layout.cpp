@@ -20,6 +20,8 @@ bool is_dark(const MaxiCodewords& codewords, const MaxiModule& module) {
 
 ModuleGrid maxi_grid(const MaxiCodewords& codewords) {
   ModuleGrid grid;
+  grid.rows.reserve(MAXI_ROWS);
+  grid.row_heights.reserve(MAXI_ROWS);
   for (int row = 0; row < MAXI_ROWS; ++row) {
     std::string modules(MAXI_COLUMNS, '0');
     for (int column = 0; column < MAXI_COLUMNS; ++column)

@@ -175,8 +175,9 @@ void write_rows(BitRows& rows, long long width, long long height, bool first, Tx
     const std::uint8_t* from = rows.row(height - 1 - y);
     BYTE* to = picture.GetBits(static_cast<DWORD>(y));
     if (bpp == 1) {
-      for (std::size_t i = 0; i < rows.row_bytes(); ++i) to[i] = from[i] ^ flip;
-      to[rows.row_bytes() - 1] &= last_mask;
+      const std::size_t row_bytes = rows.row_bytes();
+      for (std::size_t i = 0; i < row_bytes; ++i) to[i] = from[i] ^ flip;
+      to[row_bytes - 1] &= last_mask;
       continue;
     }
     for (long long x = 0; x < width; ++x) {

@@ -111,6 +111,35 @@ constexpr std::array<int, Count + 1> fixed_generator() {
   return g;
 }
 
+// The check symbols of data for a generator of a fixed degree over a
+// binary field of at most 256 elements, equal to check_symbols with
+// fixed_generator<Field, Count, FirstRoot>(): every element's products with
+// the generator's coefficients are tabled at compile time, so each data
+// symbol costs a row of exclusive ors.
+template <class Field, int Count, int FirstRoot>
+struct FixedCode {
+  static_assert(Field::size <= 256 && requires { Field::tables; }, "a binary field of at most 8 bits");
+
+  // products[f][j]: f times the coefficient of x^(Count - 1 - j).
+  static constexpr auto products = [] {
+    const auto g = fixed_generator<Field, Count, FirstRoot>();
+    std::array<std::array<std::uint8_t, Count>, Field::size> table{};
+    for (int f = 0; f < Field::size; ++f)
+      for (int j = 0; j < Count; ++j) table[f][j] = static_cast<std::uint8_t>(Field::multiply(f, g[j + 1]));
+    return table;
+  }();
+
+  template <class Symbol>
+  static void check_symbols(std::span<const Symbol> data, std::span<Symbol> out) {
+    std::array<std::uint8_t, Count + 1> remainder{};  // the last one stays 0, shifted in
+    for (Symbol d : data) {
+      const std::array<std::uint8_t, Count>& row = products[static_cast<std::uint8_t>(d) ^ remainder[0]];
+      for (int j = 0; j < Count; ++j) remainder[j] = remainder[j + 1] ^ row[j];
+    }
+    for (int j = 0; j < Count; ++j) out[j] = static_cast<Symbol>(remainder[j]);
+  }
+};
+
 // The check symbols of data for the generator g (of degree g.size() - 1):
 // the remainder of data(x) * x^n divided by g(x), negated so that data
 // followed by the check symbols is a multiple of g. out holds n symbols,

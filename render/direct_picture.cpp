@@ -7,10 +7,12 @@
 #include "render/direct_picture.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "image/exact_palette.h"
@@ -50,13 +52,16 @@ struct Span {
 
 class BitRows {
  public:
+  // The rows are followed by a word of slack, so that a word from any byte
+  // of a row can be read and written.
   BitRows(long long width, long long height)
       : row_bytes_(static_cast<std::size_t>((width + 7) / 8)),
-        bits_(row_bytes_ * static_cast<std::size_t>(height)) {}
+        size_(row_bytes_ * static_cast<std::size_t>(height)),
+        bits_(size_ + sizeof(std::uint64_t)) {}
 
   std::size_t row_bytes() const { return row_bytes_; }
   std::uint8_t* row(long long y) { return bits_.data() + row_bytes_ * static_cast<std::size_t>(y); }
-  const std::vector<std::uint8_t>& bits() const { return bits_; }
+  std::span<const std::uint8_t> bits() const { return {bits_.data(), size_}; }
 
   // Sets (or clears) pixels [left, right) of a row (left < right), the
   // leftmost pixel in a byte's highest bit.
@@ -77,6 +82,7 @@ class BitRows {
   }
 
   std::size_t row_bytes_;
+  std::size_t size_;
   std::vector<std::uint8_t> bits_;
 };
 
@@ -120,16 +126,59 @@ void rasterise(const std::vector<Span>& spans, long long height, BitRows& rows) 
   }
 }
 
-// The hexagons' pixels, then the rectangles over them row by row: such
-// drawings have few rectangles, and their rows seldom repeat.
+std::uint64_t to_big_endian(std::uint64_t value) {
+  if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(value);
+  return value;
+}
+
+// The longest run a word can set from any bit of its first byte.
+constexpr long long MAX_STAMPED_RUN = 64 - 7;
+
+// Sets pixels [left, left + length) of a row, 0 < length <= MAX_STAMPED_RUN:
+// ones is the run's bits, highest first, in a word read big-endian from the
+// run's first byte.
+void stamp(std::uint8_t* row, long long left, std::uint64_t ones) {
+  std::uint8_t* at = row + left / 8;
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  word |= to_big_endian(ones >> (left % 8));
+  std::memcpy(at, &word, sizeof word);
+}
+
+// The dark hexagons of each grid row: the runs of one hexagon, stamped at
+// each hexagon's shift; rows that reach past the picture's edges are cut
+// run by run.
+void paint_hexagon_rows(const HexagonShapes& h, long long width, long long height, BitRows& rows) {
+  visit_grid_rows(h.picture, [&](const std::vector<PixelRun>& runs, const std::vector<int>& shifts) {
+    for (const PixelRun& run : runs) {
+      const long long y = h.top + run.row, left = h.left + run.first, length = run.last - run.first + 1;
+      if (y < 0 || y >= height) continue;
+      if (left >= 0 && left + shifts.back() + length <= width && length <= MAX_STAMPED_RUN) {
+        const std::uint64_t ones = ~std::uint64_t{0} << (64 - length);
+        for (int shift : shifts) stamp(rows.row(y), left + shift, ones);
+        continue;
+      }
+      for (int shift : shifts) {
+        const long long first = std::max(left + shift, 0LL), end = std::min(left + shift + length, width);
+        if (first < end) rows.paint(y, first, end, true);
+      }
+    }
+  });
+}
+
+// The hexagons' and rings' pixels, then the rectangles over them row by
+// row: such drawings have few rectangles, and their rows seldom repeat.
 void rasterise_hexagons(const Drawing& drawing, COLORREF ink, BitRows& rows) {
   const HexagonShapes& h = *drawing.hexagons;
   if (h.color == ink && ink != drawing.back_color) {
-    visit_shape_runs(h.picture, [&](const PixelRun& run) {
-      const long long y = h.top + run.row;
-      const long long left = std::max(h.left + run.first, 0LL), right = std::min(h.left + run.last + 1, drawing.width);
-      if (y >= 0 && y < drawing.height && left < right) rows.paint(y, left, right, true);
-    });
+    paint_hexagon_rows(h, drawing.width, drawing.height, rows);
+    const HexagonPicture& p = h.picture;
+    for (int k = 0; k < BULLSEYE_RADII; k += 2)
+      for (const PixelRun& run : ring_runs(p.bullseye_centre, p.bullseye_radii[k], p.bullseye_radii[k + 1])) {
+        const long long y = h.top + run.row;
+        const long long left = std::max(h.left + run.first, 0LL), right = std::min(h.left + run.last + 1, drawing.width);
+        if (y >= 0 && y < drawing.height && left < right) rows.paint(y, left, right, true);
+      }
   }
   for (const Span& s : spans_of(drawing, ink))
     for (long long y = s.top; y < s.bottom; ++y) rows.paint(y, s.left, s.right, s.ink);
@@ -176,7 +225,10 @@ void write_rows(BitRows& rows, long long width, long long height, bool first, Tx
     BYTE* to = picture.GetBits(static_cast<DWORD>(y));
     if (bpp == 1) {
       const std::size_t row_bytes = rows.row_bytes();
-      for (std::size_t i = 0; i < row_bytes; ++i) to[i] = from[i] ^ flip;
+      if (flip == 0)
+        std::memcpy(to, from, row_bytes);
+      else
+        for (std::size_t i = 0; i < row_bytes; ++i) to[i] = from[i] ^ flip;
       to[row_bytes - 1] &= last_mask;
       continue;
     }

@@ -37,10 +37,10 @@ double half_chord(double r, double dy) { return dy < r ? std::sqrt(r * r - dy * 
 
 }  // namespace
 
-std::string hexagon_picture(const ModuleGrid& grid, int column_step, HexagonPicture& out) {
+std::string hexagon_picture(std::span<const std::string_view> rows, int width, int column_step, HexagonPicture& out) {
   if (column_step < MIN_HEXAGON_COLUMN_STEP || column_step > MAX_HEXAGON_COLUMN_STEP)
     return "error: the MaxiCode hexagon column step must be 3 to 1000 pixels";
-  if (grid.rows.size() != MAXI_ROWS || grid.width != MAXI_COLUMNS)
+  if (rows.size() != MAXI_ROWS || width != MAXI_COLUMNS)
     return "error: a MaxiCode picture needs 33 rows of 30 modules";
 
   HexagonPicture picture;
@@ -50,13 +50,18 @@ std::string hexagon_picture(const ModuleGrid& grid, int column_step, HexagonPict
   picture.width = MAXI_COLUMNS * column_step;
   picture.height = static_cast<int>(std::ceil(2 * picture.radius + (MAXI_ROWS - 1) * picture.row_step));
 
+  // Odd rows lie half a column step right; the sums are exact.
   auto centre_of = [&](int row, int column) {
     return PixelPoint{(column + 0.5 + 0.5 * (row % 2)) * column_step, picture.radius + row * picture.row_step};
   };
   picture.dark_centres.reserve(MAXI_ROWS * MAXI_COLUMNS);
-  for (int row = 0; row < MAXI_ROWS; ++row)
-    for (int column = 0; column < static_cast<int>(grid.rows[row].size()); ++column)
-      if (grid.rows[row][column] == '1') picture.dark_centres.push_back(centre_of(row, column));
+  for (int row = 0; row < MAXI_ROWS; ++row) {
+    const PixelPoint first = centre_of(row, 0);
+    const std::string_view modules = rows[row].substr(0, MAXI_COLUMNS);
+    for (std::size_t column = 0; column < modules.size(); ++column)
+      if (modules[column] == '1')
+        picture.dark_centres.push_back({first.x + static_cast<double>(column) * column_step, first.y});
+  }
   picture.bullseye_centre = centre_of(MAXI_BULLSEYE_ROW, MAXI_BULLSEYE_COLUMN);
   for (int k = 0; k < BULLSEYE_RADII; ++k) picture.bullseye_radii[k] = BULLSEYE_RADII_IN_MODULES[k] * column_step;
   out = std::move(picture);

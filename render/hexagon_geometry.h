@@ -5,7 +5,10 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/matrix/module_grid.h"
@@ -43,10 +46,14 @@ struct HexagonPicture {
 };
 
 // The picture of a MaxiCode grid (33 rows of 30 modules, odd rows offset
-// half a module right) at column_step pixels (3 to 1000) between the
-// centres of neighbouring hexagons. An empty string on success, else an
+// half a module right; '1' dark) at column_step pixels (3 to 1000) between
+// the centres of neighbouring hexagons. An empty string on success, else an
 // "error: ..." message.
-std::string hexagon_picture(const ModuleGrid& grid, int column_step, HexagonPicture& out);
+std::string hexagon_picture(std::span<const std::string_view> rows, int width, int column_step, HexagonPicture& out);
+inline std::string hexagon_picture(const ModuleGrid& grid, int column_step, HexagonPicture& out) {
+  const std::vector<std::string_view> rows(grid.rows.begin(), grid.rows.end());
+  return hexagon_picture(rows, grid.width, column_step, out);
+}
 
 // A hexagon's vertices clockwise from the top.
 std::array<PixelPoint, HEXAGON_VERTICES> hexagon_vertices(PixelPoint centre, double column_step);
@@ -68,25 +75,40 @@ std::vector<PixelRun> shape_runs(const HexagonPicture& picture);
 // The same runs handed to visit one by one.
 template <class Visit>
 void visit_shape_runs(const HexagonPicture& picture, Visit&& visit);
+// The dark hexagons grid row by grid row: visit(runs, shifts) gets the runs
+// of the row's first dark hexagon and, for each dark hexagon of the row, how
+// many pixels right of the first it lies; its runs are the first one's
+// shifted by that many.
+template <class Visit>
+void visit_grid_rows(const HexagonPicture& picture, Visit&& visit);
 
 // The same pixels in runs ordered by row and then by first pixel, touching
 // runs merged.
 std::vector<PixelRun> picture_runs(const HexagonPicture& picture);
 
 template <class Visit>
-void visit_shape_runs(const HexagonPicture& picture, Visit&& visit) {
-  std::vector<PixelRun> row_runs;  // of the first hexagon of the grid row
-  PixelPoint row_first{0, -1};
-  for (const PixelPoint& centre : picture.dark_centres) {
-    if (row_runs.empty() || centre.y != row_first.y) {
-      row_first = centre;
-      hexagon_runs(centre, picture.column_step, row_runs);
-    }
-    // Centres of a grid row lie whole column steps apart: the difference is
-    // exact, and the runs of one hexagon shifted by it are the other's.
-    const int shift = static_cast<int>(centre.x - row_first.x);
-    for (const PixelRun& run : row_runs) visit(PixelRun{run.row, run.first + shift, run.last + shift});
+void visit_grid_rows(const HexagonPicture& picture, Visit&& visit) {
+  const std::vector<PixelPoint>& centres = picture.dark_centres;
+  std::vector<PixelRun> runs;
+  std::vector<int> shifts;
+  for (std::size_t begin = 0, end = 0; begin < centres.size(); begin = end) {
+    const PixelPoint first = centres[begin];
+    hexagon_runs(first, picture.column_step, runs);
+    // Centres of a grid row lie whole column steps apart: the differences
+    // are exact.
+    shifts.clear();
+    for (end = begin; end < centres.size() && centres[end].y == first.y; ++end)
+      shifts.push_back(static_cast<int>(centres[end].x - first.x));
+    visit(std::as_const(runs), std::as_const(shifts));
   }
+}
+
+template <class Visit>
+void visit_shape_runs(const HexagonPicture& picture, Visit&& visit) {
+  visit_grid_rows(picture, [&](const std::vector<PixelRun>& runs, const std::vector<int>& shifts) {
+    for (int shift : shifts)
+      for (const PixelRun& run : runs) visit(PixelRun{run.row, run.first + shift, run.last + shift});
+  });
   for (int k = 0; k < BULLSEYE_RADII; k += 2)
     for (const PixelRun& run : ring_runs(picture.bullseye_centre, picture.bullseye_radii[k], picture.bullseye_radii[k + 1]))
       visit(run);

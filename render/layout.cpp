@@ -3,8 +3,11 @@
 #include "render/layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
+#include <span>
+#include <string_view>
 
 #include "engine/result.h"
 #include "engine/symbology.h"
@@ -316,12 +319,13 @@ bool refuse(BarcodeSymbol& symbol, const char* message) {
 
 // The hexagons of the record's rows (none before an encoding).
 bool hexagon_picture_of(BarcodeSymbol& symbol, std::optional<HexagonPicture>& hexagons) {
-  ModuleGrid grid;
-  for (int r = 0; r < row_count(symbol); ++r)
-    grid.add_row(std::string(symbol.module_rows[r], std::clamp(symbol.width, 0, MAX_MODULES)));
+  const int width = std::clamp(symbol.width, 0, MAX_MODULES);
+  std::array<std::string_view, MAX_ROWS> rows;
+  const int count = row_count(symbol);
+  for (int r = 0; r < count; ++r) rows[r] = std::string_view(symbol.module_rows[r], width);
   hexagons.emplace();
-  if (grid.rows.empty()) return true;
-  std::string refusal = hexagon_picture(grid, static_cast<int>(hexagon_column_step(symbol)), *hexagons);
+  if (count == 0) return true;
+  std::string refusal = hexagon_picture(std::span(rows).first(count), width, static_cast<int>(hexagon_column_step(symbol)), *hexagons);
   return refusal.empty() || refuse(symbol, refusal.c_str());
 }
 

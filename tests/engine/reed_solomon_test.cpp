@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace rs = reed_solomon;
@@ -80,6 +81,29 @@ TEST(ReedSolomon, CompileTimeGeneratorEqualsTheRuntimeOne) {
   // (x + a)(x + a^2)(x + a^3)(x + a^4) in GF(64), as Australia Post lists it.
   static_assert(fixed[0] == 1 && fixed[1] == 30 && fixed[2] == 29 && fixed[3] == 17 && fixed[4] == 48);
   EXPECT_EQ(std::vector<int>(fixed.begin(), fixed.end()), rs::generator<rs::Gf64>(4, 1));
+}
+
+// The tabled division of a fixed generator gives check_symbols' symbols,
+// for data of several lengths with zeros among it.
+template <class Field, int Count, int FirstRoot>
+void expect_fixed_code_equal() {
+  std::vector<int> data;
+  for (int i = 0; i < 3 * Field::size; ++i) data.push_back(i % 7 == 0 ? 0 : (i * 37 + i / 5) % Field::size);
+  for (std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{10}, data.size()}) {
+    const std::vector<int> part(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(length));
+    std::vector<std::uint8_t> bytes(part.begin(), part.end()), tabled(Count);
+    rs::FixedCode<Field, Count, FirstRoot>::template check_symbols<std::uint8_t>(bytes, tabled);
+    EXPECT_EQ(std::vector<int>(tabled.begin(), tabled.end()), check_of<Field>(part, Count, FirstRoot))
+        << Count << " check symbols of " << length;
+  }
+}
+
+TEST(ReedSolomon, FixedCodeEqualsTheGeneralDivision) {
+  expect_fixed_code_equal<rs::Gf64, 10, 1>();
+  expect_fixed_code_equal<rs::Gf64, 20, 1>();
+  expect_fixed_code_equal<rs::Gf64, 28, 1>();
+  expect_fixed_code_equal<rs::Gf16, 5, 1>();
+  expect_fixed_code_equal<rs::Gf256Qr, 30, 0>();
 }
 
 }  // namespace

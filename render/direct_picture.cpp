@@ -131,31 +131,69 @@ std::uint64_t to_big_endian(std::uint64_t value) {
   return value;
 }
 
-// The longest run a word can set from any bit of its first byte.
-constexpr long long MAX_STAMPED_RUN = 64 - 7;
+// The longest run one word's bits can hold.
+constexpr long long MAX_WORD_RUN = 64;
 
-// Sets pixels [left, left + length) of a row, 0 < length <= MAX_STAMPED_RUN:
-// ones is the run's bits, highest first, in a word read big-endian from the
-// run's first byte.
-void stamp(std::uint8_t* row, long long left, std::uint64_t ones) {
-  std::uint8_t* at = row + left / 8;
-  std::uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  word |= to_big_endian(ones >> (left % 8));
-  std::memcpy(at, &word, sizeof word);
-}
+// One row of pixels gathered in aligned words, the leftmost pixel in the
+// highest bit, then ORed into a row of bytes. Setting runs in words of the
+// row's own bytes instead would read each word right after writing an
+// overlapping one, which the processor cannot forward.
+class WordRow {
+ public:
+  explicit WordRow(long long width) : words_(static_cast<std::size_t>(width / 64 + 2)) {}
 
-// The dark hexagons of each grid row: the runs of one hexagon, stamped at
-// each hexagon's shift; rows that reach past the picture's edges are cut
-// run by run.
+  void clear() { std::fill(words_.begin(), words_.end(), 0); }
+  // Sets pixels [left + shift, left + shift + length) for each shift, the
+  // shifts ascending: ones is length high bits, 0 < length <= MAX_WORD_RUN.
+  // The word being filled and the one after it are kept in registers.
+  void set(long long left, const std::vector<int>& shifts, std::uint64_t ones) {
+    std::size_t w = static_cast<std::size_t>((left + shifts.front()) / 64);
+    std::uint64_t here = 0, after = 0;
+    for (int shift : shifts) {
+      const long long x = left + shift;
+      const std::size_t at = static_cast<std::size_t>(x / 64);
+      const int offset = static_cast<int>(x % 64);
+      if (at != w) {
+        words_[w] |= here;
+        words_[w + 1] |= after;
+        here = after = 0;
+        w = at;
+      }
+      here |= ones >> offset;
+      after |= (ones << 1) << (63 - offset);  // the bits past the word; none when offset is 0
+    }
+    words_[w] |= here;
+    words_[w + 1] |= after;
+  }
+  // ORs the row into row_bytes bytes (and into as many zero bits after them
+  // as make up the last word: the rows keep a word of slack).
+  void or_into(std::uint8_t* row, std::size_t row_bytes) const {
+    for (std::size_t b = 0, w = 0; b < row_bytes; b += 8, ++w) {
+      std::uint64_t word;
+      std::memcpy(&word, row + b, sizeof word);
+      word |= to_big_endian(words_[w]);
+      std::memcpy(row + b, &word, sizeof word);
+    }
+  }
+
+ private:
+  std::vector<std::uint64_t> words_;
+};
+
+// The dark hexagons of each grid row: the runs of one hexagon, set at each
+// hexagon's shift; rows that reach past the picture's edges are cut run by
+// run.
 void paint_hexagon_rows(const HexagonShapes& h, long long width, long long height, BitRows& rows) {
+  WordRow gathered(width);
   visit_grid_rows(h.picture, [&](const std::vector<PixelRun>& runs, const std::vector<int>& shifts) {
     for (const PixelRun& run : runs) {
       const long long y = h.top + run.row, left = h.left + run.first, length = run.last - run.first + 1;
       if (y < 0 || y >= height) continue;
-      if (left >= 0 && left + shifts.back() + length <= width && length <= MAX_STAMPED_RUN) {
+      if (left >= 0 && left + shifts.back() + length <= width && length <= MAX_WORD_RUN) {
         const std::uint64_t ones = ~std::uint64_t{0} << (64 - length);
-        for (int shift : shifts) stamp(rows.row(y), left + shift, ones);
+        gathered.clear();
+        gathered.set(left, shifts, ones);
+        gathered.or_into(rows.row(y), rows.row_bytes());
         continue;
       }
       for (int shift : shifts) {

@@ -20,12 +20,23 @@ constexpr std::array<double, BULLSEYE_RADII> BULLSEYE_RADII_IN_MODULES = {0.51, 
 // its centre (see maxicode_map.cpp); its hexagon reaches 1 / sqrt(3) nearer.
 static_assert(BULLSEYE_RADII_IN_MODULES.back() + 1 / SQRT_3 < 5);
 
+// Rounding down and up of a coordinate well within int's range, without a
+// call to the library's floor and ceil.
+int floor_of(double x) {
+  const int truncated = static_cast<int>(x);
+  return truncated - (x < truncated);
+}
+int ceil_of(double x) {
+  const int truncated = static_cast<int>(x);
+  return truncated + (x > truncated);
+}
+
 // The pixels whose centres (x + 0.5) lie beyond, at or beyond, before, or
 // at or before a coordinate.
-int first_after(double x) { return static_cast<int>(std::floor(x - 0.5)) + 1; }
-int first_from(double x) { return static_cast<int>(std::ceil(x - 0.5)); }
-int last_before(double x) { return static_cast<int>(std::ceil(x - 0.5)) - 1; }
-int last_up_to(double x) { return static_cast<int>(std::floor(x - 0.5)); }
+int first_after(double x) { return floor_of(x - 0.5) + 1; }
+int first_from(double x) { return ceil_of(x - 0.5); }
+int last_before(double x) { return ceil_of(x - 0.5) - 1; }
+int last_up_to(double x) { return floor_of(x - 0.5); }
 
 void add_run(std::vector<PixelRun>& runs, int row, int first, int last) {
   if (first <= last) runs.push_back({row, first, last});

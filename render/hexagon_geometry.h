@@ -91,6 +91,7 @@ void visit_grid_rows(const HexagonPicture& picture, Visit&& visit) {
   const std::vector<PixelPoint>& centres = picture.dark_centres;
   std::vector<PixelRun> runs;
   std::vector<int> shifts;
+  shifts.reserve(static_cast<std::size_t>(picture.width / picture.column_step) + 1);
   for (std::size_t begin = 0, end = 0; begin < centres.size(); begin = end) {
     const PixelPoint first = centres[begin];
     hexagon_runs(first, picture.column_step, runs);

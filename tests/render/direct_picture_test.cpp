@@ -44,8 +44,8 @@ const DirectCase CASES[] = {
     {"maxicode", SYMBOLOGY_MAXICODE, "MaxiCode straight", BLACK, WHITE, -1, 0, 0, 3},
     {"maxicode_boxed", SYMBOLOGY_MAXICODE, "MaxiCode boxed", RGB(0, 90, 0), WHITE, 0, OUTPUT_BOX, 2},
     // No quiet zone: the hexagons reach the picture's edges. Hexagon rows
-    // of 61 pixels are wider than one word holds.
-    {"maxicode_wide_edge_to_edge", SYMBOLOGY_MAXICODE, "MaxiCode wide", BLACK, WHITE, 0, 0, 0, 61},
+    // of 70 pixels are wider than one word holds.
+    {"maxicode_wide_edge_to_edge", SYMBOLOGY_MAXICODE, "MaxiCode wide", BLACK, WHITE, 0, 0, 0, 70},
     {"databar_expanded_stacked", SYMBOLOGY_DATABAR_EXPANDED_STACKED, "(01)98898765432106(3202)012345(15)991231"},
     {"code128_bound", SYMBOLOGY_CODE128, "Tresslin 128", BLACK, WHITE, -1, OUTPUT_BIND, 2, 3},
     {"code16k", 23, "Code 16K rows"},

@@ -229,6 +229,7 @@ MaxiMessage cheapest_codewords(const Plan& plan) {
   MaxiMessage message{{}, static_cast<MaxiSet>(set)};
 
   std::vector<PlannedStep> steps;
+  steps.reserve(at);
   while (at > 0) {
     const Arrival& arrival = plan.arrived[at][set];
     at -= form_of(arrival.step).characters;
@@ -236,6 +237,8 @@ MaxiMessage cheapest_codewords(const Plan& plan) {
     steps.push_back({at, from, set, arrival});
     set = from;
   }
+  // A character takes at most two codewords, and a latch two more.
+  message.codewords.reserve(4 * steps.size());
   for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
     const MaxiLatch& latch = maxi_latches[step->from_set][step->set];
     message.codewords.insert(message.codewords.end(), latch.values.begin(), latch.values.begin() + latch.count);

@@ -147,12 +147,12 @@ class WordRow {
   // shifts ascending: ones is length high bits, 0 < length <= MAX_WORD_RUN.
   // The word being filled and the one after it are kept in registers.
   void set(long long left, const std::vector<int>& shifts, std::uint64_t ones) {
-    std::size_t w = static_cast<std::size_t>((left + shifts.front()) / 64);
+    std::size_t w = static_cast<std::size_t>(left + shifts.front()) / 64;
     std::uint64_t here = 0, after = 0;
     for (int shift : shifts) {
-      const long long x = left + shift;
-      const std::size_t at = static_cast<std::size_t>(x / 64);
-      const int offset = static_cast<int>(x % 64);
+      const std::size_t x = static_cast<std::size_t>(left + shift);
+      const std::size_t at = x / 64;
+      const unsigned offset = x % 64;
       if (at != w) {
         words_[w] |= here;
         words_[w + 1] |= after;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <iterator>
 
@@ -63,6 +64,15 @@ constexpr std::array<std::array<bool, MAXI_SETS>, MAXI_SETS> maxi_shifts = [] {
   return table;
 }();
 
+// The sets a shift from each set reaches, bit s for set s.
+constexpr std::array<unsigned, MAXI_SETS> maxi_shift_targets = [] {
+  std::array<unsigned, MAXI_SETS> targets{};
+  for (int from = 0; from < MAXI_SETS; ++from)
+    for (int to = 0; to < MAXI_SETS; ++to)
+      if (maxi_shifts[from][to]) targets[from] |= 1u << to;
+  return targets;
+}();
+
 // Values that mean the same in every set.
 constexpr bool is_in_every_set(MaxiFunction function, int value) {
   for (int set = 0; set < MAXI_SETS; ++set)
@@ -111,10 +121,19 @@ struct Plan {
 
 // ISO/IEC 16023 puts CR at value 0 of set A, which some readers take as LF;
 // CR goes through set E, where every reader agrees.
-int encodable_value(int set, unsigned char byte) {
+constexpr int encodable_value(int set, unsigned char byte) {
   if (set == MAXI_SET_A && byte == '\r') return -1;
   return maxi_byte_value(set, byte);
 }
+
+// The sets that can take each byte, bit s for set s.
+constexpr std::array<std::uint8_t, MAXI_BYTES> maxi_sets_holding = [] {
+  std::array<std::uint8_t, MAXI_BYTES> sets{};
+  for (int byte = 0; byte < MAXI_BYTES; ++byte)
+    for (int set = 0; set < MAXI_SETS; ++set)
+      if (encodable_value(set, static_cast<unsigned char>(byte)) >= 0) sets[byte] |= static_cast<std::uint8_t>(1u << set);
+  return sets;
+}();
 
 bool is_digit_run(std::string_view bytes, std::size_t at) {
   if (at + MAXI_NS_DIGITS > bytes.size()) return false;
@@ -133,11 +152,10 @@ struct Reach {
 
 Reach reach_at(std::string_view bytes, std::size_t at) {
   Reach reach;
-  const auto byte = static_cast<unsigned char>(bytes[at]);
-  for (int set = 0; set < MAXI_SETS; ++set)
-    if (encodable_value(set, byte) >= 0) reach.sets_holding |= 1u << set;
-  while (reach.in_set_a < 3 && at + reach.in_set_a < bytes.size() &&
-         encodable_value(MAXI_SET_A, static_cast<unsigned char>(bytes[at + reach.in_set_a])) >= 0)
+  auto sets_of = [&](std::size_t k) { return maxi_sets_holding[static_cast<unsigned char>(bytes[k])]; };
+  reach.sets_holding = sets_of(at);
+  constexpr unsigned SET_A = 1u << MAXI_SET_A;
+  while (reach.in_set_a < 3 && at + reach.in_set_a < bytes.size() && (sets_of(at + reach.in_set_a) & SET_A) != 0)
     ++reach.in_set_a;
   reach.digit_run = is_digit_run(bytes, at);
   return reach;
@@ -151,19 +169,24 @@ void relax(Plan& plan, std::size_t at, int set, Step step, int shift_set = 0) {
   if (cost < arrival.cost) arrival = {cost, step, shift_set};
 }
 
+// Each set's cheapest arrival, with the latch to it; of equal costs, the
+// lowest set latched from.
 void settle(Plan& plan, std::size_t at) {
-  for (int to = 0; to < MAXI_SETS; ++to)
-    for (int from = 0; from < MAXI_SETS; ++from) {
-      const int cost = plan.arrived[at][from].cost + maxi_latches[from][to].count;
+  for (int from = 0; from < MAXI_SETS; ++from) {
+    const int arrived = plan.arrived[at][from].cost;
+    if (arrived >= UNREACHED) continue;
+    for (int to = 0; to < MAXI_SETS; ++to) {
+      const int cost = arrived + maxi_latches[from][to].count;
       if (cost < plan.settled[at][to].cost) plan.settled[at][to] = {cost, from};
     }
+  }
 }
 
 void take_steps(Plan& plan, std::size_t at, int set, const Reach& reach) {
   if (plan.settled[at][set].cost >= UNREACHED) return;
   if (reach.sets_holding >> set & 1) relax(plan, at, set, Step::direct);
-  for (int to = 0; to < MAXI_SETS; ++to)
-    if ((reach.sets_holding >> to & 1) && maxi_shifts[set][to]) relax(plan, at, set, Step::shift, to);
+  for (unsigned to = maxi_shift_targets[set] & reach.sets_holding; to != 0; to &= to - 1)
+    relax(plan, at, set, Step::shift, std::countr_zero(to));
   if (reach.in_set_a >= 2 && maxi_function_value(set, MAXI_2SHIFT_A) >= 0) relax(plan, at, set, Step::two_shift_a);
   if (reach.in_set_a >= 3 && maxi_function_value(set, MAXI_3SHIFT_A) >= 0)
     relax(plan, at, set, Step::three_shift_a);

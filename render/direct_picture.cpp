@@ -7,6 +7,7 @@
 #include "render/direct_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -242,14 +243,28 @@ bool other_shown(BitRows& rows, long long width, long long height, bool first) {
   return false;
 }
 
-// Writes pixel x of a row of bpp-bit indices (zeroed beforehand).
+// Writes pixel x of a row of bpp-bit indices (zeroed beforehand), bpp
+// under 8.
 void put_index(BYTE* row, long long x, BYTE index, WORD bpp) {
-  if (bpp == 8) {
-    row[x] = index;
-    return;
-  }
   const long long per_byte = 8 / bpp;
   row[x / per_byte] |= static_cast<BYTE>(index << ((per_byte - 1 - x % per_byte) * bpp));
+}
+
+// Each byte of bits as eight bytes of indices 0 and 1, leftmost first.
+constexpr std::array<std::array<BYTE, 8>, 256> BYTE_INDICES = [] {
+  std::array<std::array<BYTE, 8>, 256> table{};
+  for (int byte = 0; byte < 256; ++byte)
+    for (int k = 0; k < 8; ++k) table[byte][k] = static_cast<BYTE>((byte >> (7 - k)) & 1);
+  return table;
+}();
+
+// A row of bits (1 for the bit other than first's, after flip) as one
+// index byte a pixel: whole bytes through the table, the rest pixel by
+// pixel.
+void write_index_bytes(const std::uint8_t* from, std::uint8_t flip, long long width, BYTE* to) {
+  const long long whole = width / 8;
+  for (long long i = 0; i < whole; ++i) std::memcpy(to + 8 * i, BYTE_INDICES[from[i] ^ flip].data(), 8);
+  for (long long x = 8 * whole; x < width; ++x) to[x] = BYTE_INDICES[from[whole] ^ flip][x % 8];
 }
 
 // The bit rows, top down, into the picture's rows, bottom up: index 0 for
@@ -268,6 +283,10 @@ void write_rows(BitRows& rows, long long width, long long height, bool first, Tx
       else
         for (std::size_t i = 0; i < row_bytes; ++i) to[i] = from[i] ^ flip;
       to[row_bytes - 1] &= last_mask;
+      continue;
+    }
+    if (bpp == 8) {
+      write_index_bytes(from, flip, width, to);
       continue;
     }
     for (long long x = 0; x < width; ++x) {

@@ -145,8 +145,12 @@ class CallOptions {
 // What a call gave: the C result, its message, and the setting and rule of
 // a refusal, read on the thread that made the call.
 struct CallResult {
+  // Only the message's first byte is cleared: the library writes it whole,
+  // and clearing all of it would hold the interpreter lock for nothing.
+  CallResult() { message[0] = '\0'; }
+
   int code = TRESSLIN_OK;
-  char message[MESSAGE_SIZE] = "";
+  char message[MESSAGE_SIZE];
   std::string setting;
   std::string rule;
 

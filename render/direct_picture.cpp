@@ -53,8 +53,8 @@ struct Span {
 
 class BitRows {
  public:
-  // The rows are followed by a word of slack, so that a word from any byte
-  // of a row can be read and written.
+  // The rows are followed by a word of slack, so that words can be ORed
+  // into the last row past its end.
   BitRows(long long width, long long height)
       : row_bytes_(static_cast<std::size_t>((width + 7) / 8)),
         size_(row_bytes_ * static_cast<std::size_t>(height)),

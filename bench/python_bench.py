@@ -139,8 +139,10 @@ def dask_seconds(csv_path: str, folder: str, workers: int) -> float:
          "--workers", str(workers), "--blocksize", "64KiB"],
         capture_output=True, text=True, check=False, env=dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path)),
     )
-    summary = result.stderr.strip().splitlines()[-1] if result.stderr.strip() else ""
-    if result.returncode != 0 or " in " not in summary:
+    # Dask may log its workers' shutdown after the job's summary line.
+    summaries = [line for line in result.stderr.splitlines() if line.startswith("dask_labels:") and " archives in " in line]
+    summary = summaries[-1] if summaries else ""
+    if result.returncode != 0 or not summary:
         sys.exit(f"python_bench: dask_labels.py failed:\n{result.stderr}")
     return float(summary.split(" archives in ")[1].split(" s")[0])
 
